@@ -17,8 +17,8 @@
 
 #include "EnvironmentGuard.h"
 #include "ScratchFolder.h"
+#include "platform/DisplayLoss.h"
 #include "platform/WindowMessages.h"
-#include "platform/X11ErrorHandlers.h"
 #include "platform/X11WindowManager.h"
 #include "platform/X11WindowSize.h"
 
@@ -218,7 +218,7 @@ TEST(SdlWindowBackendOnX, ALostDisplayEndsTheProcessWithWhatItKeeps) {
   }
   pclose(server);
   EXPECT_TRUE(ended);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == X11ErrorHandlers::kDisplayLostStatus) << status;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == DisplayLoss::kStatus) << status;
   EXPECT_TRUE(std::ifstream(folder / "kept").good());
   std::ifstream said(folder / "stderr");
   const std::string told((std::istreambuf_iterator<char>(said)), std::istreambuf_iterator<char>());
