@@ -18,6 +18,7 @@
 #include "EnvironmentGuard.h"
 #include "ScratchFolder.h"
 #include "platform/DisplayLoss.h"
+#include "platform/VideoDriverOrder.h"
 #include "platform/WindowMessages.h"
 #include "platform/X11WindowManager.h"
 #include "platform/X11WindowSize.h"
@@ -178,6 +179,17 @@ TEST_F(SdlWindowBackendTest, CursorsAreMadeAndCheckedForSize) {
   const CursorId made = backend.CreateColorCursor(pixels.data(), 32, 32, 3, 4);
   backend.SetCursor(made);
   backend.SetCursor(0);
+}
+
+// SDL's own order without a wish; a wish for one desktop driver falls back on the other, named
+// as SDL takes names (any case, a list), and a wish for neither stands alone.
+TEST(VideoDriverOrder, TheOtherDesktopDriverComesBehindTheOneAskedFor) {
+  using Order = std::vector<std::string>;
+  EXPECT_EQ(VideoDriverOrder(""), (Order{"x11", "wayland", ""}));
+  EXPECT_EQ(VideoDriverOrder("Wayland"), (Order{"wayland", "x11"}));
+  EXPECT_EQ(VideoDriverOrder("kmsdrm,,X11"), (Order{"kmsdrm", "x11", "wayland"}));
+  EXPECT_EQ(VideoDriverOrder("wayland,x11"), (Order{"wayland", "x11"}));
+  EXPECT_EQ(VideoDriverOrder("dummy"), (Order{"dummy"}));
 }
 
 // Xlib ends a process whose display is lost through exit(), whose destructors then wait for ever

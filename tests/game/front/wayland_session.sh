@@ -57,6 +57,9 @@ session_start() {
       fi
       {
         echo "output HEADLESS-1 resolution 1280x800"
+        # Headless, the cursor is drawn into the output's picture: hidden once still, it stays
+        # out of screenshots, as X servers keep it out of theirs.
+        echo "seat * hide_cursor 100"
         if [ "$kind" = sway-xwayland ]; then
           echo "xwayland force"
           # Its display is named once root's clients may use it.

@@ -61,9 +61,11 @@ start_game() {
 # Waits for the game to end by itself and checks its status.
 ended_with() {
   local expected=$1 status deadline=$((SECONDS + 120))
-  while kill -0 "$game" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
+  # Quietly: the shell's word of a game that ended by a signal is what the status tells.
+  {
+    while kill -0 "$game" && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
+  } 2>/dev/null
   kill -0 "$game" 2>/dev/null && fail "the game did not end: $(cat "$work/$name.out")"
-  # Quietly: a game that ends by a signal is one that the test expects.
   { wait "$game"; } 2>/dev/null
   status=$?
   [ "$status" -eq "$expected" ] || fail "the game ended with $status, not $expected: $(cat "$work/$name.out")"
