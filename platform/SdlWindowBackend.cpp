@@ -1,5 +1,7 @@
 #include "platform/SdlWindowBackend.h"
 
+#include <errno.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -7,8 +9,11 @@
 #include "platform/BoxProcessGuard.h"
 #include "platform/CodePage.h"
 #include "platform/CrashHandler.h"
+#include "platform/DisplayLoss.h"
 #include "platform/LinkOpener.h"
+#include "platform/VideoDriverOrder.h"
 #include "platform/VirtualKeys.h"
+#include "platform/WaylandDisplay.h"
 #include "platform/WindowMessages.h"
 #include "platform/X11ErrorHandlers.h"
 #include "platform/X11NativeWindow.h"
@@ -45,24 +50,58 @@ void NoteWindowForCrashBox(SDL_Window* window) {
   if (X11NativeWindowOf(window, native)) CrashHandler::SetWindow(native.window);
 }
 
+// Starts SDL's video on the first driver in VideoDriverOrder that starts. When none does, says on
+// the standard error stream why each failed, for the player's box says only that none did.
+bool StartVideo() {
+  const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  std::string failures;
+  bool waylandUnusable = false;
+  bool started = false;
+  for (const std::string& driver : VideoDriverOrder(requested != nullptr ? requested : "")) {
+    if (driver == "wayland") waylandUnusable = ProbeWaylandCompositor() == WaylandCompositor::kUnusable;
+    // SDL's own pick would come to that compositor too.
+    if (waylandUnusable && (driver == "wayland" || driver.empty())) {
+      if (driver == "wayland") {
+        failures += "\n  wayland: the compositor ";
+        failures += WaylandDisplayName();
+        failures += " offers no seat, or did not answer";
+      }
+      continue;
+    }
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
+    started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (started) break;
+    failures += "\n  ";
+    failures += driver.empty() ? "any other" : driver;
+    failures += ": ";
+    failures += SDL_GetError();
+  }
+  // The next start reads the variable afresh.
+  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+  if (!started) std::fprintf(stderr, "%s: no video driver started:%s\n", program_invocation_short_name, failures.c_str());
+  return started;
+}
+
 }  // namespace
 
 SdlWindowBackend::SdlWindowBackend() {
   // The window's close button is a message to the game, never a quit of its own.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
-  video_ = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+  video_ = StartVideo();
   // The X server's word of each change of the window manager's state comes only as a
   // window-system event.
   if (video_) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
-  x11_ = video_ && std::string_view(SDL_GetCurrentVideoDriver()) == "x11";
+  const std::string_view driver = video_ ? SDL_GetCurrentVideoDriver() : "";
+  x11_ = driver == "x11";
+  wayland_ = driver == "wayland";
   if (x11_) X11ErrorHandlers::Install();
   // Once, before the first box.
   BoxProcessGuard::Prepare();
 }
 
 SdlWindowBackend::~SdlWindowBackend() {
-  if (x11_) X11ErrorHandlers::SetDisplayLostKeeper(nullptr);
+  if (x11_ || wayland_) DisplayLoss::SetKeeper(nullptr);
   DestroyMainWindow();
   for (auto& [id, cursor] : cursors_) SDL_FreeCursor(cursor);
   if (video_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -71,7 +110,7 @@ SdlWindowBackend::~SdlWindowBackend() {
 }
 
 void SdlWindowBackend::SetDisplayLostKeeper(std::function<void()> keeper) {
-  if (x11_) X11ErrorHandlers::SetDisplayLostKeeper(std::move(keeper));
+  if (x11_ || wayland_) DisplayLoss::SetKeeper(std::move(keeper));
 }
 
 uint32_t SdlWindowBackend::Ticks() { return SDL_GetTicks(); }
@@ -210,6 +249,7 @@ bool SdlWindowBackend::GetDesktopMode(int32_t& width, int32_t& height, int32_t& 
 }
 
 void SdlWindowBackend::Translate(const SDL_Event& event) {
+  if (event.type == SDL_QUIT && wayland_ && WaylandConnectionLost(window_)) DisplayLoss::End(WaylandDisplayName());
   if (event.type == SDL_WINDOWEVENT && window_ != nullptr && event.window.windowID == SDL_GetWindowID(window_)) {
     if (event.window.event == SDL_WINDOWEVENT_EXPOSED) NoteWindowForCrashBox(window_);
     FollowWindowManager(event.window);

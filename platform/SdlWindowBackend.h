@@ -65,7 +65,7 @@ public:
   bool GetClipboardText(std::string& text) override;
   bool SetClipboardText(std::string_view text) override;
   bool OpenLink(std::string_view url) override;
-  // Kept for the X video driver alone, the one whose connection can be lost.
+  // Kept for the X and Wayland video drivers, whose connection can be lost.
   void SetDisplayLostKeeper(std::function<void()> keeper) override;
 
 private:
@@ -94,6 +94,8 @@ private:
   bool video_ = false;
   // SDL's video runs on an X server, with our handlers of its errors in force.
   bool x11_ = false;
+  // SDL's video runs on a Wayland compositor, whose loss SDL tells as a quit.
+  bool wayland_ = false;
   SDL_Window* window_ = nullptr;
   // Kept from the window, so it rings after the window is gone.
   X11Bell bell_;

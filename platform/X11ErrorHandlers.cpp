@@ -2,29 +2,19 @@
 
 #include <X11/Xlib.h>
 #include <errno.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <string>
 
-#include "platform/EndingAlarm.h"
+#include "platform/DisplayLoss.h"
 
 namespace {
 
 // None of these has a destructor: an error can come while exit's destructors run.
 XIOErrorHandler g_previousLost = nullptr;
-pid_t g_owner = 0;
 std::mutex g_seenLock;
 bool g_seen[256][256];
-
-std::function<void()>& Keeper() {
-  static auto* keeper = new std::function<void()>;
-  return *keeper;
-}
-
-void EndNow(int) { _exit(X11ErrorHandlers::kDisplayLostStatus); }
 
 int OnError(Display* display, XErrorEvent* error) {
   {
@@ -46,23 +36,8 @@ int OnError(Display* display, XErrorEvent* error) {
   return 0;
 }
 
-// Never returns into Xlib, which would call exit(). Everything here keeps off the connection.
-int OnLost(Display* display) {
-  static std::atomic<bool> ending{false};
-  // A second loss (the keeper's, another connection's, another thread's) waits for the first or
-  // the alarm to end the process.
-  if (ending.exchange(true)) {
-    for (;;) pause();
-  }
-  // Whatever the keeper does, the process ends soon.
-  ArmEndingAlarm(EndNow, 2);
-  std::fprintf(stderr, "%s: the connection to the display %s was lost; the program ends\n",
-               program_invocation_short_name, DisplayString(display));
-  std::fflush(stderr);
-  // A child forked from the program (SDL shows its boxes from one) keeps nothing of the parent's.
-  if (getpid() == g_owner && Keeper()) Keeper()();
-  _exit(X11ErrorHandlers::kDisplayLostStatus);
-}
+// Never returns into Xlib, which would call exit().
+int OnLost(Display* display) { DisplayLoss::End(DisplayString(display)); }
 
 }  // namespace
 
@@ -75,12 +50,9 @@ void X11ErrorHandlers::Install() {
   XSetErrorHandler(OnError);
   const XIOErrorHandler previous = XSetIOErrorHandler(OnLost);
   if (previous != OnLost) g_previousLost = previous;
-  g_owner = getpid();
 }
 
 void X11ErrorHandlers::Remove() {
   XSetIOErrorHandler(g_previousLost);
   g_previousLost = nullptr;
 }
-
-void X11ErrorHandlers::SetDisplayLostKeeper(std::function<void()> keeper) { Keeper() = std::move(keeper); }

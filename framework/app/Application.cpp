@@ -167,9 +167,10 @@ void Application::RemoveAbandonedWrites() {
 }
 
 bool Application::Init() {
-  WindowBackend& backend = Backend();
+  // Before the display starts, which can fault inside the window system's libraries.
   InstallCrashReport();
   CrashHandler::SetReportFolder(Globals().sharedDataFolder.CStr());
+  WindowBackend& backend = Backend();
 
   if (!CheckSingleInstance()) return Fail(0);
   RemoveAbandonedWrites();

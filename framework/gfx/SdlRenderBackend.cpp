@@ -58,7 +58,9 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::Create(SDL_Window* window, K
         // drivers, once loaded, would stay in the process for nothing.
         flags |= SDL_RENDERER_SOFTWARE;
         if (kind == Kind::QuadsInSoftware) flags |= SDL_RENDERER_TARGETTEXTURE;
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        // Wayland's video has no window surface of its own: it shows SDL's through a 3D texture.
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (!driver || std::strcmp(driver, "wayland") != 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     SDL_Renderer* renderer = SDL_GetRenderer(window);
     if (renderer) SDL_DestroyRenderer(renderer);

@@ -17,8 +17,9 @@
 
 #include "EnvironmentGuard.h"
 #include "ScratchFolder.h"
+#include "platform/DisplayLoss.h"
+#include "platform/VideoDriverOrder.h"
 #include "platform/WindowMessages.h"
-#include "platform/X11ErrorHandlers.h"
 #include "platform/X11WindowManager.h"
 #include "platform/X11WindowSize.h"
 
@@ -180,6 +181,17 @@ TEST_F(SdlWindowBackendTest, CursorsAreMadeAndCheckedForSize) {
   backend.SetCursor(0);
 }
 
+// SDL's own order without a wish; a wish for one desktop driver falls back on the other, named
+// as SDL takes names (any case, a list), and a wish for neither stands alone.
+TEST(VideoDriverOrder, TheOtherDesktopDriverComesBehindTheOneAskedFor) {
+  using Order = std::vector<std::string>;
+  EXPECT_EQ(VideoDriverOrder(""), (Order{"x11", "wayland", ""}));
+  EXPECT_EQ(VideoDriverOrder("Wayland"), (Order{"wayland", "x11"}));
+  EXPECT_EQ(VideoDriverOrder("kmsdrm,,X11"), (Order{"kmsdrm", "x11", "wayland"}));
+  EXPECT_EQ(VideoDriverOrder("wayland,x11"), (Order{"wayland", "x11"}));
+  EXPECT_EQ(VideoDriverOrder("dummy"), (Order{"dummy"}));
+}
+
 // Xlib ends a process whose display is lost through exit(), whose destructors then wait for ever
 // on the dead connection (the game's backend is a static's). Instead the process ends at once,
 // with what its keeper keeps kept and one line said.
@@ -218,7 +230,7 @@ TEST(SdlWindowBackendOnX, ALostDisplayEndsTheProcessWithWhatItKeeps) {
   }
   pclose(server);
   EXPECT_TRUE(ended);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == X11ErrorHandlers::kDisplayLostStatus) << status;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == DisplayLoss::kStatus) << status;
   EXPECT_TRUE(std::ifstream(folder / "kept").good());
   std::ifstream said(folder / "stderr");
   const std::string told((std::istreambuf_iterator<char>(said)), std::istreambuf_iterator<char>());

@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""What the game shows on an X display, read back from the server.
+"""What the game shows on an X display, read back from the server, or on a wlroots compositor,
+read back through grim when the display is given as "grim".
 
   window_picture.py menu <display> <screen.png> <seconds> <game's process id>
       Waits until the screen shows the main menu and writes that picture: the first painted
@@ -11,10 +12,14 @@
   window_picture.py full-screen <display> <window.png> <seconds>
       Waits until the screen is the window's picture scaled to the screen's height and centred
       between black bars.
+  window_picture.py window <display> <window.png> <x> <y> <seconds>
+      Waits until the screen shows the window's picture, as it stands, at that point.
 
 Exits 1 with the reason on stderr when the picture never comes.
 """
+import io
 import os
+import subprocess
 import sys
 import time
 
@@ -50,6 +55,15 @@ def is_scene(picture):
     return count * 4 >= picture.width * picture.height and max(lit.getcolors(count))[0] < count // 2
 
 
+def grab(display):
+    if display != "grim":
+        return ImageGrab.grab(xdisplay=display)
+    shot = subprocess.run(["grim", "-"], capture_output=True, timeout=60)
+    if shot.returncode != 0:
+        raise OSError(shot.stderr.decode(errors="replace").strip())
+    return Image.open(io.BytesIO(shot.stdout)).convert("RGB")
+
+
 def processor_time(pid):
     """Seconds of processor time the process has used."""
     try:
@@ -68,7 +82,7 @@ def wait_for_menu(display, seconds, pid):
     trail = []
     while (ran := processor_time(pid)) - started < seconds:
         try:
-            picture = ImageGrab.grab(xdisplay=display)
+            picture = grab(display)
         except OSError as error:
             fail(f"cannot read the display: {error}")
         now = time.monotonic()
@@ -117,13 +131,28 @@ def wait_for_full_screen(display, window, seconds):
     fault = "nothing was read"
     while time.monotonic() - start < seconds:
         try:
-            fault = full_screen_fault(ImageGrab.grab(xdisplay=display), window)
+            fault = full_screen_fault(grab(display), window)
         except OSError as error:
             fail(f"cannot read the display: {error}")
         if fault is None:
             return
         time.sleep(0.3)
     fail(fault)
+
+
+def wait_for_window(display, window, x, y, seconds):
+    start = time.monotonic()
+    apart = 255.0
+    while time.monotonic() - start < seconds:
+        try:
+            shown = grab(display).crop((x, y, x + window.width, y + window.height))
+        except OSError as error:
+            fail(f"cannot read the display: {error}")
+        apart = difference(shown, window)
+        if apart <= SAME_PICTURE:
+            return
+        time.sleep(0.3)
+    fail(f"the screen does not show the window's picture at {x},{y} (differs by {apart:.1f})")
 
 
 def main(argv):
@@ -134,6 +163,8 @@ def main(argv):
         Image.open(argv[2]).convert("RGB").crop((x, y, x + w, y + h)).save(argv[7])
     elif len(argv) == 5 and argv[1] == "full-screen":
         wait_for_full_screen(argv[2], Image.open(argv[3]).convert("RGB"), float(argv[4]))
+    elif len(argv) == 7 and argv[1] == "window":
+        wait_for_window(argv[2], Image.open(argv[3]).convert("RGB"), int(argv[4]), int(argv[5]), float(argv[6]))
     else:
         fail(__doc__)
 

@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# The real program, built without sanitizers, under headless Wayland compositors at 1280x800:
+#  1. sway, natively, started in a window on the accelerated path: the main menu is drawn;
+#     Alt+Enter shows it in full screen at the screen's size, Esc takes it back to its window,
+#     and a click on Quit where the window shows it ends the game, the window kept in the settings;
+#  2. sway, asked for X11 where there is none: the game starts natively all the same, on the
+#     software path, in full screen; a click on Quit where the full screen shows it ends it;
+#  3. sway, natively: the compositor's end ends the game with status 69, what a quit keeps kept;
+#  4. sway through XWayland: the game runs as an X client, and the compositor's end is the X
+#     display's, status 69 too;
+#  5. weston, which offers no seat (on which SDL's Wayland video crashes): alone, the game says why
+#     no video driver started and ends with status 1; with XWayland it runs through X; a fault as
+#     SDL's video starts leaves its report in Error.txt.
+# Every wait polls for the state it needs, within a bound far above what a loaded machine takes.
+# Usage: wayland_test.sh <program> <input tool> <crash preload>
+set -u
+program=$1
+input_tool=$2
+crash_preload=$3
+here=$(dirname "$0")
+work=$(mktemp -d)
+. "$here/wayland_session.sh"
+cleanup() {
+  session_end
+  local pid
+  for pid in $(jobs -p); do kill -9 "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() { echo "FAIL: $*" >&2; exit 1; }
+# Skipping would hide a missing tool: every one of them is installed by ./dev.
+for tool in sway weston Xwayland grim xhost xprop xdotool setpriv /usr/bin/python3; do
+  command -v "$tool" >/dev/null || fail "$tool is not installed"
+done
+[ -f "$(dirname "$program")/resource.pak" ] || fail "no asset pack beside $program"
+picture=$here/window_picture.py
+settings_of() { echo "$work/$1/config/Fennlow/Quillomar/settings.ini"; }
+
+# Starts the game with a fresh home of that name and these settings (printf's format); then
+# variables of its environment (NAME=value) and its options, in any order. Sets game.
+start_game() {
+  local name=$1 settings=$2 arg variables=() options=()
+  shift 2
+  for arg; do
+    case $arg in
+      *=*) variables+=("$arg") ;;
+      *) options+=("$arg") ;;
+    esac
+  done
+  export QUILLOMAR_HOME=$work/$name
+  mkdir -p "$(dirname "$(settings_of "$name")")"
+  chmod 700 "$QUILLOMAR_HOME"
+  # shellcheck disable=SC2059
+  printf "$settings" >"$(settings_of "$name")"
+  env -u SDL_VIDEODRIVER QUILLOMAR_TEST=1 SDL_AUDIODRIVER=dummy "${variables[@]}" "$program" "${options[@]}" \
+    >"$work/$name.out" 2>&1 &
+  game=$!
+}
+
+# Waits for the game to end by itself and checks its status.
+ended_with() {
+  local expected=$1 status deadline=$((SECONDS + 120))
+  # Quietly: the shell's word of a game that ended by a signal is what the status tells.
+  {
+    while kill -0 "$game" && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
+  } 2>/dev/null
+  kill -0 "$game" 2>/dev/null && fail "the game did not end: $(cat "$work/$name.out")"
+  { wait "$game"; } 2>/dev/null
+  status=$?
+  [ "$status" -eq "$expected" ] || fail "the game ended with $status, not $expected: $(cat "$work/$name.out")"
+}
+
+# The place of the game's window on sway: shell, full-screen mode, x, y, width, height.
+window_place() { read -r shell mode x y width height <<<"$(session_window "$game")"; }
+
+# The Quit button's middle in the 800x600 picture.
+quit_x=578 quit_y=540
+
+# 1. Natively, in a window.
+session_start sway "$input_tool"
+# The pointer off the picture, which a button under it would change.
+session_input "move 0 0"
+name=window
+start_game $name 'MusicOn=0\nFullScreen=0\nWideScreen=1\n' SDL_VIDEODRIVER=wayland QUILLOMAR_SOFTWARE_3D=1
+session_wait_window "$game" "xdg_shell 0 .*"
+/usr/bin/python3 "$picture" menu grim "$work/menu.png" 240 "$game" || fail "no main menu natively"
+# The window keeps its 800x600 picture, in the middle of its place.
+window_place
+left=$((x + (width - 800) / 2)) top=$((y + (height - 600) / 2))
+/usr/bin/python3 "$picture" cut "$work/menu.png" "$left" "$top" 800 600 "$work/window.png" || fail "no window picture"
+session_keys 56 28
+session_wait_window "$game" "xdg_shell 1 0 0 1280 800"
+/usr/bin/python3 "$picture" full-screen grim "$work/window.png" 240 || fail "full screen is wrong natively"
+session_keys 1
+session_wait_window "$game" "xdg_shell 0 .*"
+/usr/bin/python3 "$picture" window grim "$work/window.png" "$left" "$top" 240 || fail "the window did not come back"
+session_click $((left + quit_x)) $((top + quit_y))
+ended_with 0
+grep -qx 'FullScreen=0' "$(settings_of $name)" || fail "the window was not kept: $(cat "$(settings_of $name)")"
+grep -q '^3DInitError=$' "$(settings_of $name)" || fail "the accelerated path did not start natively"
+
+# 2. X11 asked for, Wayland alone there: on the software path, in full screen with the 4:3 picture
+# in the middle of the screen's height.
+name=fallback
+start_game $name 'MusicOn=0\nFullScreen=1\nWideScreen=1\n' SDL_VIDEODRIVER=x11 -no3d
+session_wait_window "$game" "xdg_shell 1 0 0 1280 800"
+/usr/bin/python3 "$picture" menu grim "$work/menu.png" 240 "$game" || fail "no main menu after the fall-back"
+shown=$(((800 * 800 + 300) / 600))
+session_click $(((1280 - shown) / 2 + quit_x * shown / 800)) $((quit_y * 800 / 600))
+ended_with 0
+grep -qx 'FullScreen=1' "$(settings_of $name)" || fail "full screen was not kept"
+
+# 3. The compositor's end, natively.
+name=lost
+start_game $name 'MusicOn=0\n' SDL_VIDEODRIVER=wayland
+session_wait_window "$game" "xdg_shell .*"
+session_end_compositor
+ended_with 69
+grep -q '^SoundsVolume=' "$(settings_of $name)" || fail "nothing was kept at the compositor's end"
+session_end
+
+# 4. Through XWayland, SDL's own choice while an X display is there.
+session_start sway-xwayland "$input_tool"
+name=xwayland
+start_game $name 'MusicOn=0\n'
+session_wait_window "$game" "xwayland .*"
+/usr/bin/python3 "$picture" menu grim "$work/menu.png" 240 "$game" || fail "no main menu through XWayland"
+session_end_compositor
+ended_with 69
+grep -q '^SoundsVolume=' "$(settings_of $name)" || fail "nothing was kept at the X display's end"
+session_end
+
+# 5. Weston, with no seat.
+session_start weston "$input_tool"
+name=seatless
+start_game $name 'MusicOn=0\n' SDL_VIDEODRIVER=wayland
+ended_with 1
+grep -q "wayland: the compositor $WAYLAND_DISPLAY offers no seat" "$work/$name.out" || fail "no reason given"
+name=crash
+start_game $name 'MusicOn=0\n' SDL_VIDEODRIVER=wayland LD_PRELOAD="$crash_preload"
+ended_with $((128 + 11))
+grep -q "^Exception code: 0000000B SIGSEGV" "$work/$name/cache/Fennlow/Quillomar/Error.txt" ||
+  fail "no report of the crash as the video started"
+session_end
+session_start weston-xwayland "$input_tool"
+name=weston
+start_game $name 'MusicOn=0\n' SDL_VIDEODRIVER=wayland
+session_until xdotool search --onlyvisible --name '^Quillomar$' >/dev/null || fail "no window through XWayland"
+kill -TERM "$game"
+ended_with 0
+echo "wayland test passed"
