@@ -268,14 +268,16 @@ bool SdlWindowBackend::FollowWindowManager(const SDL_WindowEvent& event) {
   return true;
 }
 
-bool SdlWindowBackend::RequestWaits() {
-  if (managerRequest_ && static_cast<int32_t>(managerRequest_->until - SDL_GetTicks()) <= 0) managerRequest_.reset();
-  return managerRequest_.has_value();
+bool SdlWindowBackend::RequestWaitedOut() const {
+  return managerRequest_ && static_cast<int32_t>(managerRequest_->until - SDL_GetTicks()) <= 0;
 }
 
 void SdlWindowBackend::AskManager(bool fullScreen) {
   // With nothing of the game's waiting, what the window manager lists already needs no answer.
-  if (!RequestWaits() && fullScreen == ManagerFullScreen()) return;
+  if ((!managerRequest_ || RequestWaitedOut()) && fullScreen == ManagerFullScreen()) {
+    managerRequest_.reset();
+    return;
+  }
   managerRequest_ = ManagerRequest{fullScreen, SDL_GetTicks() + kAnswerWaitMs, X11NextRequestNumber(window_)};
 }
 
@@ -286,19 +288,19 @@ void SdlWindowBackend::FollowManagerState(unsigned long serial) {
   const bool listed = ManagerFullScreen();
   const bool changed = listed != managerListed_;
   managerListed_ = listed;
-  const bool asked = managerRequest_.has_value();
-  if (RequestWaits()) {
+  if (managerRequest_) {
     // Listing, at a change that came after the game's last request, what that asked: the window
     // manager has answered it. Anything else meanwhile is its late answer to a request before,
     // however late, as it answers in order.
     if (listed == managerRequest_->fullScreen && serial >= managerRequest_->serial) managerRequest_.reset();
-    return;
+  } else if (changed) {
+    FollowManagerListing(listed);
   }
-  if (changed || asked) FollowManagerListing(listed);
 }
 
 void SdlWindowBackend::FollowManagerOnceUnanswered() {
-  if (!managerRequest_ || RequestWaits()) return;
+  if (!RequestWaitedOut()) return;
+  managerRequest_.reset();
   managerListed_ = ManagerFullScreen();
   FollowManagerListing(managerListed_);
 }

@@ -92,15 +92,15 @@ private:
   // Makes the game's full-screen request the one to wait for, superseding any before it, unless
   // the window manager lists what it asks with nothing else waiting.
   void AskManager(bool fullScreen);
-  // Whether a request of the game's still waits for the window manager; one whose wait has run
-  // out is dropped.
-  bool RequestWaits();
+  // Whether the wait of the request of the game's that waits for the window manager has run out.
+  bool RequestWaitedOut() const;
   // The window manager's full screen, followed as its state changes (`serial`: the number of the
   // last request the X server had taken when it did). While a request of the game's waits, a
   // change is the manager's answer to it or to one before, however slow; with none waiting, a
   // change is the manager's own (its key, a tiling layout).
   void FollowManagerState(unsigned long serial);
-  // Once a request's wait has run out, what the window manager lists is the truth.
+  // Once a request's wait has run out, what the window manager lists is the truth. Looked at
+  // whenever the game looks for messages.
   void FollowManagerOnceUnanswered();
   // A full screen listed other than the game's own goes to the game as a maximise or a leave.
   void FollowManagerListing(bool listed);
