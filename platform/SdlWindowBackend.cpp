@@ -205,12 +205,9 @@ void SdlWindowBackend::FollowRealSize() {
     SDL_SetWindowSize(window_, real, realHeight);
 }
 
-bool SdlWindowBackend::ManagerLaysOut() {
-  // In full screen a window manager offers fewer actions: the answer it gave the window last is kept.
-  if (x11_ && !ManagerFullScreen())
-    managerLaysOut_ = !X11WindowManagerOffers(window_, "_NET_WM_ACTION_RESIZE") &&
-                      !X11WindowManagerOffers(window_, "_NET_WM_ACTION_MAXIMIZE_VERT");
-  return managerLaysOut_;
+bool SdlWindowBackend::ManagerLaysOut() const {
+  return x11_ && !X11WindowManagerOffers(window_, "_NET_WM_ACTION_RESIZE") &&
+         !X11WindowManagerOffers(window_, "_NET_WM_ACTION_MAXIMIZE_VERT");
 }
 
 void SdlWindowBackend::KeepWindowedSize() {
@@ -254,15 +251,14 @@ void SdlWindowBackend::Translate(const SDL_Event& event) {
 }
 
 bool SdlWindowBackend::FollowWindowManager(const SDL_WindowEvent& event) {
-  const bool fullScreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   if (event.event == SDL_WINDOWEVENT_MAXIMIZED) {
-    // No news in full screen, such as a layout's mark listed again as the window manager takes its
-    // full screen away before the game has left its own; nor is a layout's maximise, only the size
-    // of the window in it, which the picture fills.
-    if (fullScreen || ManagerLaysOut()) return false;
+    // A layout's maximise is only the size of the window in it, which the picture fills; it is
+    // listed again as the window manager takes its full screen away, before the game has left its
+    // own.
+    if (ManagerLaysOut()) return false;
     // The player's comes to the game as the system command; the window itself stays as it was.
-    SDL_RestoreWindow(window_);
-  } else if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED && !fullScreen) {
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) SDL_RestoreWindow(window_);
+  } else if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
     KeepWindowedSize();
   }
   return true;

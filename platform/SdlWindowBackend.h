@@ -78,9 +78,9 @@ private:
   // by the window's real size, which the window surface and the picture's place are made from.
   void FollowRealSize();
   // Whether the window manager lays the window out itself, as a tiling one does: it offers the
-  // player neither a resize nor a maximise of the window. The size it gives the window is then the
-  // window's, and its maximise only that size.
-  bool ManagerLaysOut();
+  // player neither a resize nor a maximise of the window out of full screen. The size it gives the
+  // window is then the window's, and its maximise only that size.
+  bool ManagerLaysOut() const;
   // A window not in full screen keeps its windowed size, whatever a window manager that lets it
   // be resized made of it, unless the window manager holds it in full screen or maximised.
   void KeepWindowedSize();
@@ -115,7 +115,6 @@ private:
   int32_t windowedHeight_ = 0;
   // Full screen as the window manager listed it at its state's last change.
   bool managerListed_ = false;
-  bool managerLaysOut_ = false;
   // The game's last full-screen request while it waits for the window manager to list it.
   struct ManagerRequest {
     bool fullScreen;
