@@ -141,8 +141,6 @@ void SdlEventTranslator::TranslateWindow(const SDL_WindowEvent& window, std::vec
       width_ = window.data1;
       height_ = window.data2;
       out.push_back(Message(WM_SIZE, SIZE_RESTORED, MakeCoordParam(width_, height_)));
-      // The whole window is drawn anew at its new size, as a shrunk one is exposed nowhere.
-      out.push_back(Message(WM_PAINT, 0, 0));
       break;
     case SDL_WINDOWEVENT_MINIMIZED:
       out.push_back(Message(WM_SIZE, SIZE_MINIMIZED, 0));

@@ -198,11 +198,6 @@ TEST_F(TranslatorTest, WindowEvents) {
   EXPECT_EQ(out[0].wParam, SIZE_RESTORED);
   EXPECT_EQ(CoordParamX(out[0].lParam), 800);
   EXPECT_EQ(CoordParamY(out[0].lParam), 600);
-  // A window made smaller is exposed nowhere, and is drawn anew all the same.
-  out = Run(WindowEvent(SDL_WINDOWEVENT_SIZE_CHANGED, 700, 500));
-  ASSERT_EQ(out.size(), 2u);
-  EXPECT_EQ(out[0].lParam, MakeCoordParam(700, 500));
-  EXPECT_EQ(out[1].message, WM_PAINT);
 
   out = Run(WindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED));
   ASSERT_EQ(out.size(), 3u);
