@@ -291,12 +291,12 @@ protected:
   // Two switches of the game's with the window manager held over both (a loaded desktop's is), so
   // that it answers both late; a full screen it has not carried out leaves no size of its in SDL's
   // record.
-  void SwitchTwiceHeld(bool last, uint32_t heldMs = 500) {
+  void SwitchTwiceHeld(bool last) {
     display.HoldManager(true);
     ASSERT_TRUE(backend.SetFullScreen(!last, 0, 0));
     ASSERT_TRUE(backend.SetFullScreen(last, 0, 0));
     EXPECT_TRUE(last || SizeRecorded());
-    const uint32_t heldUntil = SDL_GetTicks() + heldMs;
+    const uint32_t heldUntil = SDL_GetTicks() + 500;
     Handle([&] { return SDL_GetTicks() >= heldUntil; });
     display.HoldManager(false);
   }
@@ -488,11 +488,27 @@ TEST_P(UnderATilingManager, TheWindowFillsItsTileAndTheLayoutsMaximiseIsNoneOfTh
       ASSERT_TRUE(backend.SetFullScreen(true, 0, 0));
       EXPECT_TRUE(Handle(inFullScreen));
     }
-    // Held past the time the first of them once waited for its answer: that answer is still no
-    // switch of the manager's own.
-    SwitchTwiceHeld(last, 3500);
+    SwitchTwiceHeld(last);
     EXPECT_TRUE(AnsweredAll(last ? inFullScreen : tiled)) << last;
   }
+  // The manager's answer to the first of two switches is none of its own however late it comes,
+  // also once that switch alone would have waited long enough: written here as the manager
+  // writes it, while it is held after the second. The window's close button, pressed after it,
+  // comes to the game once the answer has.
+  display.HoldManager(true);
+  ASSERT_TRUE(backend.SetFullScreen(false, 0, 0));
+  ASSERT_TRUE(backend.SetFullScreen(true, 0, 0));
+  const uint32_t heldUntil = SDL_GetTicks() + 3500;
+  Handle([&] { return SDL_GetTicks() >= heldUntil; });
+  XChangeProperty(display.X(), window, display.Intern("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace, nullptr, 0);
+  XEvent close{};
+  close.xclient = {ClientMessage, 0, False, display.X(), window, display.Intern("WM_PROTOCOLS"), 32, {}};
+  close.xclient.data.l[0] = static_cast<long>(display.Intern("WM_DELETE_WINDOW"));
+  XSendEvent(display.X(), window, False, NoEventMask, &close);
+  XFlush(display.X());
+  EXPECT_TRUE(Handle([] { return true; }, WM_SYSCOMMAND, SC_CLOSE, 0));
+  display.HoldManager(false);
+  EXPECT_TRUE(AnsweredAll(inFullScreen));
   ASSERT_TRUE(backend.SetFullScreen(false, 0, 0));
   EXPECT_TRUE(Handle(tiled));
   EXPECT_EQ(maximised, 1);
