@@ -278,9 +278,6 @@ void SdlWindowBackend::AskManager(bool fullScreen) {
 }
 
 void SdlWindowBackend::FollowManagerState(unsigned long serial) {
-  // A window manager may give the window back a size of its full screen before it lists the
-  // window out of it.
-  KeepWindowedSize();
   const bool listed = ManagerFullScreen();
   const bool changed = listed != managerListed_;
   managerListed_ = listed;
