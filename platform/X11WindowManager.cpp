@@ -82,4 +82,3 @@ unsigned long X11NextRequestNumber(SDL_Window* window) {
   X11NativeWindow native;
   return X11NativeWindowOf(window, native) ? NextRequest(native.display) : 0;
 }
-
