@@ -25,12 +25,10 @@ namespace {
 // How long a full-screen request may take the window manager: on a loaded machine its answer
 // can take seconds, and a window manager that refuses gives none.
 constexpr uint32_t kFullScreenWaitMs = 3000;
-// How long a request of the game's waits for the window manager's answer once the game goes on
-// (at once for a leave, after the wait above for full screen): as long as the game itself waits.
-// A manager held past that wait answers after it, and the leave the game makes then behind it.
-// Longer would only let a request the manager never answered on its own (a leave and an enter
-// both carried out before the game looked) take the manager's next switch for its answer.
-constexpr uint32_t kAnswerWaitMs = kFullScreenWaitMs;
+// How long the game's last full-screen request waits for the window manager to list it: on a
+// loaded machine its answers to the switches before it may come seconds late. Past it, what the
+// window manager lists is the truth.
+constexpr uint32_t kAnswerWaitMs = 2 * kFullScreenWaitMs;
 // Not every step of the answer is an SDL event: the window's real size is looked at this often.
 constexpr uint32_t kFullScreenLookMs = 10;
 
@@ -170,9 +168,14 @@ bool SdlWindowBackend::SetFullScreen(bool on, int32_t width, int32_t height) {
   AskManager(on);
   if (!on) {
     if (SDL_SetWindowFullscreen(window_, 0) != 0) return false;
-    SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
-    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
-    translator_.SetClientSize(windowedWidth_, windowedHeight_);
+    // The window manager gives the window back the size and place it had; one that lays it out
+    // gives it its tile.
+    FollowRealSize();
+    KeepWindowedSize();
+    int32_t w = 0;
+    int32_t h = 0;
+    GetClientSize(w, h);
+    translator_.SetClientSize(w, h);
     return true;
   }
   // The window manager carries out full screen only for a window on the screen.
@@ -230,6 +233,32 @@ void SdlWindowBackend::RealSize(int32_t& width, int32_t& height) const {
   height = h;
 }
 
+void SdlWindowBackend::FollowRealSize() {
+  int32_t real = 0;
+  int32_t realHeight = 0;
+  RealSize(real, realHeight);
+  int recorded = 0;
+  int recordedHeight = 0;
+  SDL_GetWindowSize(window_, &recorded, &recordedHeight);
+  if (real > 0 && realHeight > 0 && (real != recorded || realHeight != recordedHeight))
+    SDL_SetWindowSize(window_, real, realHeight);
+}
+
+bool SdlWindowBackend::ManagerLaysOut() const {
+  return x11_ && !X11WindowManagerOffers(window_, "_NET_WM_ACTION_RESIZE") &&
+         !X11WindowManagerOffers(window_, "_NET_WM_ACTION_MAXIMIZE_VERT");
+}
+
+void SdlWindowBackend::KeepWindowedSize() {
+  if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0) return;
+  int32_t w = 0;
+  int32_t h = 0;
+  RealSize(w, h);
+  if ((w == windowedWidth_ && h == windowedHeight_) || ManagerFullScreen() || ManagerLaysOut()) return;
+  if (!X11AskWindowSize(window_, windowedWidth_, windowedHeight_))
+    SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+}
+
 void SdlWindowBackend::GetClientSize(int32_t& width, int32_t& height) const {
   int w = 0;
   int h = 0;
@@ -252,7 +281,7 @@ void SdlWindowBackend::Translate(const SDL_Event& event) {
   if (event.type == SDL_QUIT && wayland_ && WaylandConnectionLost(window_)) DisplayLoss::End(WaylandDisplayName());
   if (event.type == SDL_WINDOWEVENT && window_ != nullptr && event.window.windowID == SDL_GetWindowID(window_)) {
     if (event.window.event == SDL_WINDOWEVENT_EXPOSED) NoteWindowForCrashBox(window_);
-    FollowWindowManager(event.window);
+    if (!FollowWindowManager(event.window)) return;
   } else if (unsigned long serial = 0; X11WindowManagerStateChanged(event, window_, serial)) {
     FollowManagerState(serial);
   }
@@ -261,53 +290,57 @@ void SdlWindowBackend::Translate(const SDL_Event& event) {
   for (const WindowMessage& message : translated_) queue_.Post(message);
 }
 
-void SdlWindowBackend::FollowWindowManager(const SDL_WindowEvent& event) {
-  const uint32_t flags = SDL_GetWindowFlags(window_);
-  if ((flags & SDL_WINDOW_FULLSCREEN) != 0) return;
+bool SdlWindowBackend::FollowWindowManager(const SDL_WindowEvent& event) {
   if (event.event == SDL_WINDOWEVENT_MAXIMIZED) {
-    // The maximise comes to the game as the system command; the window itself stays as it was.
-    SDL_RestoreWindow(window_);
-  } else if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED && (flags & SDL_WINDOW_MAXIMIZED) == 0 &&
-             (event.data1 != windowedWidth_ || event.data2 != windowedHeight_) && !ManagerFullScreen()) {
-    SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
+    // A layout's maximise is only the size of the window in it, which the picture fills; it is
+    // listed again as the window manager takes its full screen away, before the game has left its
+    // own.
+    if (ManagerLaysOut()) return false;
+    // The player's comes to the game as the system command; the window itself stays as it was.
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) SDL_RestoreWindow(window_);
+  } else if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+    KeepWindowedSize();
   }
+  return true;
 }
 
-void SdlWindowBackend::ForgetUnansweredRequests() {
-  const uint32_t now = SDL_GetTicks();
-  while (!managerRequests_.empty() && static_cast<int32_t>(managerRequests_.front().until - now) <= 0)
-    managerRequests_.pop_front();
+bool SdlWindowBackend::RequestWaitedOut() const {
+  return managerRequest_ && static_cast<int32_t>(managerRequest_->until - SDL_GetTicks()) <= 0;
 }
 
 void SdlWindowBackend::AskManager(bool fullScreen) {
-  ForgetUnansweredRequests();
-  const bool after = managerRequests_.empty() ? managerListed_ : managerRequests_.back().fullScreen;
-  const uint32_t wait = fullScreen ? kFullScreenWaitMs + kAnswerWaitMs : kAnswerWaitMs;
-  if (fullScreen != after)
-    managerRequests_.push_back({fullScreen, SDL_GetTicks() + wait, X11NextRequestNumber(window_)});
+  // With nothing of the game's waiting, what the window manager lists already needs no answer.
+  if ((!managerRequest_ || RequestWaitedOut()) && fullScreen == ManagerFullScreen()) {
+    managerRequest_.reset();
+    return;
+  }
+  managerRequest_ = ManagerRequest{fullScreen, SDL_GetTicks() + kAnswerWaitMs, X11NextRequestNumber(window_)};
 }
 
 void SdlWindowBackend::FollowManagerState(unsigned long serial) {
   const bool listed = ManagerFullScreen();
   const bool changed = listed != managerListed_;
   managerListed_ = listed;
-  ForgetUnansweredRequests();
-  if (!managerRequests_.empty()) {
-    // Listing, at a change that came after the game's last request, what that asked: the manager
-    // has answered every request, also when it carried out several before the game looked.
-    if (managerRequests_.back().fullScreen == listed && serial >= managerRequests_.back().serial) {
-      managerRequests_.clear();
-      return;
-    }
-    if (changed && managerRequests_.front().fullScreen == listed) {
-      managerRequests_.pop_front();
-      return;
-    }
+  if (managerRequest_) {
+    // Listing, at a change that came after the game's last request, what that asked: the window
+    // manager has answered it. Anything else meanwhile is its late answer to a request before,
+    // however late, as it answers in order.
+    if (listed == managerRequest_->fullScreen && serial >= managerRequest_->serial) managerRequest_.reset();
+  } else if (changed) {
+    FollowManagerListing(listed);
   }
-  if (!changed) return;
-  // A change to the game's own full screen (SDL's record of it) is no news, such as SDL's asking
-  // for it again as a minimised window comes back; SDL's taking it away from a minimised window is
-  // not the player's either.
+}
+
+void SdlWindowBackend::FollowManagerOnceUnanswered() {
+  if (!RequestWaitedOut()) return;
+  managerRequest_.reset();
+  managerListed_ = ManagerFullScreen();
+  FollowManagerListing(managerListed_);
+}
+
+void SdlWindowBackend::FollowManagerListing(bool listed) {
+  // SDL takes full screen away from a minimised window and asks for it again as the window comes
+  // back: neither is the player's.
   const bool game = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
   if (listed == game || IsMinimized()) return;
   queue_.Post(WindowMessage{WM_SYSCOMMAND, listed ? SC_MAXIMIZE : SC_RESTORE, 0});
@@ -319,6 +352,7 @@ bool SdlWindowBackend::ManagerFullScreen() const {
 
 void SdlWindowBackend::Pump() {
   if (!video_) return;
+  FollowManagerOnceUnanswered();
   SDL_Event event;
   while (SDL_PollEvent(&event)) Translate(event);
 }

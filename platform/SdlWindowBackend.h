@@ -2,8 +2,8 @@
 // The window backend on SDL2: one window, SDL events translated into window messages.
 #include <SDL.h>
 
-#include <deque>
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "platform/MessageQueue.h"
@@ -73,23 +73,37 @@ private:
   // The size the window really has, which SDL's own record of it may not be.
   void RealSize(int32_t& width, int32_t& height) const;
   void Translate(const SDL_Event& event);
-  // A window not in full screen keeps its windowed size, whatever the window manager made of it,
-  // unless the window manager holds it in full screen.
-  void FollowWindowManager(const SDL_WindowEvent& event);
+  // SDL records a full screen it asked for as the screen's size at once, and keeps the record once
+  // full screen is left, whatever the window manager made of the request: the record is put right
+  // by the window's real size, which the window surface and the picture's place are made from.
+  void FollowRealSize();
+  // Whether the window manager lays the window out itself, as a tiling one does: it offers the
+  // player neither a resize nor a maximise of the window out of full screen. The size it gives the
+  // window is then the window's, and its maximise only that size.
+  bool ManagerLaysOut() const;
+  // A window not in full screen keeps its windowed size, whatever a window manager that lets it
+  // be resized made of it, unless the window manager holds it in full screen or maximised.
+  void KeepWindowedSize();
+  // Follows a change of the window's state or size; false when the game is not to hear of it (a
+  // layout's maximise).
+  bool FollowWindowManager(const SDL_WindowEvent& event);
   // Whether the window manager lists full screen for the window now.
   bool ManagerFullScreen() const;
-  // Keeps a full-screen request of the game's until the window manager answers it or its wait
-  // runs out, unless the manager's state will already be the one asked for.
+  // Makes the game's full-screen request the one to wait for, superseding any before it, unless
+  // the window manager lists what it asks with nothing else waiting.
   void AskManager(bool fullScreen);
-  // Drops the oldest requests while their wait has run out; one behind waits as long, as the
-  // window manager answers in order.
-  void ForgetUnansweredRequests();
+  // Whether the wait of the request of the game's that waits for the window manager has run out.
+  bool RequestWaitedOut() const;
   // The window manager's full screen, followed as its state changes (`serial`: the number of the
-  // last request the X server had taken when it did). A change that the oldest waiting request
-  // asked for is its answer, however slow the manager; any other change away from the game's own
-  // full screen is the manager's (its key, a tiling layout), which goes to the game as a maximise
-  // or a leave of full screen.
+  // last request the X server had taken when it did). While a request of the game's waits, a
+  // change is the manager's answer to it or to one before, however slow; with none waiting, a
+  // change is the manager's own (its key, a tiling layout).
   void FollowManagerState(unsigned long serial);
+  // Once a request's wait has run out, what the window manager lists is the truth. Looked at
+  // whenever the game looks for messages.
+  void FollowManagerOnceUnanswered();
+  // A full screen listed other than the game's own goes to the game as a maximise or a leave.
+  void FollowManagerListing(bool listed);
 
   bool video_ = false;
   // SDL's video runs on an X server, with our handlers of its errors in force.
@@ -103,14 +117,13 @@ private:
   int32_t windowedHeight_ = 0;
   // Full screen as the window manager listed it at its state's last change.
   bool managerListed_ = false;
-  // The game's requests that wait for the window manager's answer, oldest first: each asks the
-  // opposite of the one before it (the first, of what the manager lists).
+  // The game's last full-screen request while it waits for the window manager to list it.
   struct ManagerRequest {
     bool fullScreen;
     uint32_t until;
     unsigned long serial;  // the number of its first request to the X server
   };
-  std::deque<ManagerRequest> managerRequests_;
+  std::optional<ManagerRequest> managerRequest_;
   MessageQueue queue_;
   SdlEventTranslator translator_;
   std::vector<WindowMessage> translated_;

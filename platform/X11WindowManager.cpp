@@ -29,20 +29,23 @@ bool X11WithoutWindowManager(SDL_Window* window) {
   return !named;
 }
 
-bool X11WindowManagerState(SDL_Window* window, const char* state) {
+namespace {
+
+// True when the window's atom list `property` holds the atom named `name`.
+bool ListsAtom(SDL_Window* window, const char* property, const char* name) {
   X11NativeWindow native;
   if (!X11NativeWindowOf(window, native)) return false;
   Display* display = native.display;
-  const Atom states = XInternAtom(display, "_NET_WM_STATE", True);
-  const Atom wanted = XInternAtom(display, state, True);
-  if (states == None || wanted == None) return false;
+  const Atom list = XInternAtom(display, property, True);
+  const Atom wanted = XInternAtom(display, name, True);
+  if (list == None || wanted == None) return false;
   Atom type = None;
   int format = 0;
   unsigned long count = 0;
   unsigned long after = 0;
   unsigned char* data = nullptr;
   bool listed = false;
-  if (XGetWindowProperty(display, native.window, states, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) ==
+  if (XGetWindowProperty(display, native.window, list, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) ==
           Success &&
       type == XA_ATOM && format == 32) {
     // Xlib hands 32-bit items over as longs.
@@ -51,6 +54,16 @@ bool X11WindowManagerState(SDL_Window* window, const char* state) {
   }
   if (data != nullptr) XFree(data);
   return listed;
+}
+
+}  // namespace
+
+bool X11WindowManagerState(SDL_Window* window, const char* state) {
+  return ListsAtom(window, "_NET_WM_STATE", state);
+}
+
+bool X11WindowManagerOffers(SDL_Window* window, const char* action) {
+  return ListsAtom(window, "_NET_WM_ALLOWED_ACTIONS", action);
 }
 
 bool X11WindowManagerStateChanged(const SDL_Event& event, SDL_Window* window, unsigned long& serial) {

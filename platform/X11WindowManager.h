@@ -11,6 +11,10 @@ bool X11WithoutWindowManager(SDL_Window* window);
 // "_NET_WM_STATE_FULLSCREEN".
 bool X11WindowManagerState(SDL_Window* window, const char* state);
 
+// True when the window manager offers the player the named action on an X11 window, such as
+// "_NET_WM_ACTION_RESIZE". A tiling layout offers none.
+bool X11WindowManagerOffers(SDL_Window* window, const char* action);
+
 // True when `event` is SDL's hand-over of the X server's word that the window manager's state of
 // `window` changed (SDL hands X events over once SDL_SYSWMEVENT is enabled); `serial` is then the
 // number of the program's last request the server had taken when the change came.

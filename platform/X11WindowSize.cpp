@@ -13,3 +13,11 @@ bool X11WindowSize(SDL_Window* window, int32_t& width, int32_t& height) {
   height = attributes.height;
   return true;
 }
+
+bool X11AskWindowSize(SDL_Window* window, int32_t width, int32_t height) {
+  X11NativeWindow native;
+  if (!X11NativeWindowOf(window, native)) return false;
+  XResizeWindow(native.display, native.window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+  XFlush(native.display);
+  return true;
+}

@@ -26,6 +26,7 @@
 // Xlib's macros would clash with the names above.
 #include <SDL_syswm.h>
 #include <X11/XKBlib.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 namespace {
@@ -238,23 +239,96 @@ TEST(SdlWindowBackendOnX, ALostDisplayEndsTheProcessWithWhatItKeeps) {
   EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
 }
 
+// The backend's window, shown under a window manager, with the means a desktop has to act on it
+// (its keys, a tiling layout) and a watch on what the backend makes of it.
+class ManagedWindow : public ::testing::TestWithParam<const char*> {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(display.Ready()) << "Xvfb and " << GetParam() << " are needed: ./dev installs them";
+    ASSERT_TRUE(backend.CreateMainWindow("Quillomar", 800, 600, false)) << SDL_GetError();
+    backend.ShowWindow();
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(backend.NativeWindow(), &info));
+    window = info.info.x11.window;
+    gameConnection = info.info.x11.display;
+  }
+
+  // Asks the window manager, as a desktop's key or a tiling layout does, to add (or remove, or
+  // toggle) states.
+  void Ask(const char* state, const char* other = nullptr, long action = 1) {
+    XEvent request{};
+    request.xclient = {ClientMessage, 0, False, display.X(), window, display.Intern("_NET_WM_STATE"), 32, {}};
+    request.xclient.data.l[0] = action;
+    request.xclient.data.l[1] = static_cast<long>(display.Intern(state));
+    request.xclient.data.l[2] = other ? static_cast<long>(display.Intern(other)) : 0;
+    XSendEvent(display.X(), DefaultRootWindow(display.X()), False, SubstructureRedirectMask | SubstructureNotifyMask,
+               &request);
+    XFlush(display.X());
+  }
+  bool Lists(const char* state) const { return X11WindowManagerState(backend.NativeWindow(), state); }
+  bool Listed() const { return Lists("_NET_WM_STATE_FULLSCREEN"); }
+  // Handles the window's events until the message has come (any, when 0) and `settled` holds,
+  // and counts the maximise and restore commands on the way.
+  bool Handle(const std::function<bool()>& settled, uint32_t message = 0, uint64_t wParam = 0, int64_t lParam = 0) {
+    bool seen = message == 0;
+    return Eventually([&] {
+      for (WindowMessage m; backend.PeekMessage(m);) {
+        seen = seen || (m.message == message && m.wParam == wParam && m.lParam == lParam);
+        maximised += m.message == WM_SYSCOMMAND && m.wParam == SC_MAXIMIZE;
+        restored += m.message == WM_SYSCOMMAND && m.wParam == SC_RESTORE;
+      }
+      return seen && settled();
+    });
+  }
+  // Once the window manager has carried out states asked after the game's requests, it has
+  // answered them all: it answers in order. The states asked are ones no manager ties to its
+  // full screen (fluxbox lists ABOVE with it, so a look at that one between its answers could
+  // take its toggle for none), and every manager here carries out one of them at least.
+  bool AnsweredAll(const std::function<bool()>& settled) {
+    const auto marks = [&] { return std::pair{Lists("_NET_WM_STATE_STICKY"), Lists("_NET_WM_STATE_SKIP_PAGER")}; };
+    const auto before = marks();
+    Ask("_NET_WM_STATE_STICKY", nullptr, 2);
+    Ask("_NET_WM_STATE_SKIP_PAGER", nullptr, 2);
+    return Handle([&] { return marks() != before && settled(); });
+  }
+  // SDL records the size the window really has, which the window surface and the picture's place
+  // are made from.
+  bool SizeRecorded() const {
+    int32_t width = 0, height = 0, recordedWidth = 0, recordedHeight = 0;
+    backend.GetClientSize(recordedWidth, recordedHeight);
+    return X11WindowSize(backend.NativeWindow(), width, height) &&
+           MakeCoordParam(width, height) == MakeCoordParam(recordedWidth, recordedHeight);
+  }
+  // Two switches of the game's with the window manager held over both (a loaded desktop's is), so
+  // that it answers both late; a full screen it has not carried out leaves no size of its in SDL's
+  // record.
+  void SwitchTwiceHeld(bool last) {
+    display.HoldManager(true);
+    ASSERT_TRUE(backend.SetFullScreen(!last, 0, 0));
+    ASSERT_TRUE(backend.SetFullScreen(last, 0, 0));
+    EXPECT_TRUE(last || SizeRecorded());
+    const uint32_t heldUntil = SDL_GetTicks() + 500;
+    Handle([&] { return SDL_GetTicks() >= heldUntil; });
+    display.HoldManager(false);
+  }
+
+  ManagedDisplay display{GetParam()};
+  SdlWindowBackend backend;
+  ::Window window = 0;
+  ::Display* gameConnection = nullptr;
+  int maximised = 0, restored = 0;
+  const std::function<bool()> inFullScreen = [this] { return backend.IsFullScreen() && Listed(); };
+};
+
 // A window of one fixed size is offered no maximise by the window manager. Ours is: the request
 // comes as the system command (which the game turns into full screen), and the window stays
 // 800x600 through it and through resizes. The window manager's own full screen is the command too,
 // and its taking full screen away is the restore command; its late answers to the game's own
 // switches are neither. Light window managers list their state at other moments of a switch.
-class UnderAWindowManager : public ::testing::TestWithParam<const char*> {};
+class UnderAWindowManager : public ManagedWindow {};
 
 TEST_P(UnderAWindowManager, AMaximiseComesAsTheCommandAndTheWindowKeepsItsSize) {
-  ManagedDisplay display(GetParam());
-  ASSERT_TRUE(display.Ready()) << "Xvfb and " << GetParam() << " are needed: ./dev installs them";
-  SdlWindowBackend backend;
-  ASSERT_TRUE(backend.CreateMainWindow("Quillomar", 800, 600, false)) << SDL_GetError();
-  backend.ShowWindow();
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  ASSERT_TRUE(SDL_GetWindowWMInfo(backend.NativeWindow(), &info));
-  const ::Window window = info.info.x11.window;
   // A request of the game's own connection on another client's window that is gone (SDL asks
   // about its frame, which a manager may have remade by then), or one the server refuses about
   // the game's own window, is written once for each kind, and the game goes on.
@@ -266,57 +340,29 @@ TEST_P(UnderAWindowManager, AMaximiseComesAsTheCommandAndTheWindowKeepsItsSize) 
     ::Window root = 0, child = 0;
     int x = 0, y = 0;
     unsigned w = 0, h = 0, border = 0, depth = 0;
-    EXPECT_FALSE(XTranslateCoordinates(info.info.x11.display, gone, DefaultRootWindow(display.X()), 0, 0, &x, &y,
+    EXPECT_FALSE(XTranslateCoordinates(gameConnection, gone, DefaultRootWindow(display.X()), 0, 0, &x, &y,
                                        &child));
-    EXPECT_FALSE(XGetGeometry(info.info.x11.display, gone, &root, &x, &y, &w, &h, &border, &depth));
-    XDeleteProperty(info.info.x11.display, window, 0x7FFFFFF);
-    XSync(info.info.x11.display, False);
+    EXPECT_FALSE(XGetGeometry(gameConnection, gone, &root, &x, &y, &w, &h, &border, &depth));
+    XDeleteProperty(gameConnection, window, 0x7FFFFFF);
+    XSync(gameConnection, False);
   }
   const std::string told = testing::internal::GetCapturedStderr();
   EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 3) << told;
   for (const char* request : {"X_TranslateCoords", "X_GetGeometry", "X_DeleteProperty"})
     EXPECT_NE(told.find(request), std::string::npos) << request << " in " << told;
-  // Asks the window manager, as a desktop's key or a tiling layout does, to add (or remove) states.
-  const auto ask = [&](const char* state, const char* other = nullptr, long action = 1) {
-    XEvent request{};
-    request.xclient = {ClientMessage, 0, False, display.X(), window, display.Intern("_NET_WM_STATE"), 32, {}};
-    request.xclient.data.l[0] = action;
-    request.xclient.data.l[1] = static_cast<long>(display.Intern(state));
-    request.xclient.data.l[2] = other ? static_cast<long>(display.Intern(other)) : 0;
-    XSendEvent(display.X(), DefaultRootWindow(display.X()), False, SubstructureRedirectMask | SubstructureNotifyMask,
-               &request);
-    XFlush(display.X());
-  };
-  const auto listed = [&] { return X11WindowManagerState(backend.NativeWindow(), "_NET_WM_STATE_FULLSCREEN"); };
-  // Handles the window's events until the message has come (any, when 0) and `settled` holds,
-  // and counts the maximise and restore commands on the way.
-  int maximised = 0, restored = 0;
-  const auto handle = [&](const std::function<bool()>& settled, uint32_t message = 0, uint64_t wParam = 0,
-                          int64_t lParam = 0) {
-    bool seen = message == 0;
-    return Eventually([&] {
-      for (WindowMessage m; backend.PeekMessage(m);) {
-        seen = seen || (m.message == message && m.wParam == wParam && m.lParam == lParam);
-        maximised += m.message == WM_SYSCOMMAND && m.wParam == SC_MAXIMIZE;
-        restored += m.message == WM_SYSCOMMAND && m.wParam == SC_RESTORE;
-      }
-      return seen && settled();
-    });
-  };
-  // ... until the window manager holds the window unmaximised at the size: a resize sent before
-  // its restore could be undone by it.
+  // The window manager holds the window unmaximised at the size: a resize sent before its restore
+  // could be undone by it.
   const auto atSize = [&](int32_t w, int32_t h) {
     int32_t width = 0, height = 0;
     return X11WindowSize(backend.NativeWindow(), width, height) && width == w && height == h &&
            !X11WindowManagerState(backend.NativeWindow(), "_NET_WM_STATE_MAXIMIZED_VERT");
   };
   const auto came = [&](uint32_t message, uint64_t wParam, int64_t lParam, int32_t w = 800, int32_t h = 600) {
-    return handle([&] { return atSize(w, h); }, message, wParam, lParam);
+    return Handle([&] { return atSize(w, h); }, message, wParam, lParam);
   };
-  const auto inFullScreen = [&] { return backend.IsFullScreen() && listed(); };
-  const auto windowed = [&] { return handle([&] { return !listed() && atSize(800, 600); }); };
+  const auto windowed = [&] { return Handle([&] { return !Listed() && atSize(800, 600); }); };
 
-  ask("_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+  Ask("_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
   EXPECT_TRUE(came(WM_SYSCOMMAND, SC_MAXIMIZE, 0));
   for (const auto& [w, h] : {std::pair{1000, 700}, std::pair{1000, 600}}) {
     XResizeWindow(display.X(), window, w, h);
@@ -325,25 +371,25 @@ TEST_P(UnderAWindowManager, AMaximiseComesAsTheCommandAndTheWindowKeepsItsSize) 
   }
   // Its own full screen, listed after another state, fills the screen and is the game's too.
   const int32_t screenWidth = DisplayWidth(display.X(), 0), screenHeight = DisplayHeight(display.X(), 0);
-  ask("_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_SKIP_TASKBAR");
+  Ask("_NET_WM_STATE_FULLSCREEN", "_NET_WM_STATE_SKIP_TASKBAR");
   EXPECT_TRUE(came(WM_SYSCOMMAND, SC_MAXIMIZE, 0, screenWidth, screenHeight));
   // Nor is the window sent back to its windowed size meanwhile, which SDL would record as its own.
   int32_t clientWidth = 0, clientHeight = 0;
   backend.GetClientSize(clientWidth, clientHeight);
   EXPECT_EQ(MakeCoordParam(clientWidth, clientHeight), MakeCoordParam(screenWidth, screenHeight));
   ASSERT_TRUE(backend.SetFullScreen(true, 0, 0));
-  EXPECT_TRUE(handle(inFullScreen));
+  EXPECT_TRUE(Handle(inFullScreen));
   // Its taking it away, also before the game handles another event (the key pressed twice in
   // quick order), and after each of many switches of the game's own.
   maximised = restored = 0;
   for (int cycle = 0; cycle < 20; ++cycle) {
     if (cycle > 0) {
       ASSERT_TRUE(backend.SetFullScreen(true, 0, 0));
-      EXPECT_TRUE(handle(inFullScreen)) << cycle;
+      EXPECT_TRUE(Handle(inFullScreen)) << cycle;
     }
-    ask("_NET_WM_STATE_FULLSCREEN", nullptr, 0);
+    Ask("_NET_WM_STATE_FULLSCREEN", nullptr, 0);
     if (cycle == 0) {
-      EXPECT_TRUE(Eventually([&] { return !listed(); }));
+      EXPECT_TRUE(Eventually([&] { return !Listed(); }));
     }
     EXPECT_TRUE(came(WM_SYSCOMMAND, SC_RESTORE, 0)) << cycle;
     ASSERT_TRUE(backend.SetFullScreen(false, 0, 0));
@@ -355,7 +401,7 @@ TEST_P(UnderAWindowManager, AMaximiseComesAsTheCommandAndTheWindowKeepsItsSize) 
   // nor is SDL's taking full screen away from a minimised window. After each, its key is.
   maximised = restored = 0;
   const auto leaveByTheKey = [&] {
-    ask("_NET_WM_STATE_FULLSCREEN", nullptr, 0);
+    Ask("_NET_WM_STATE_FULLSCREEN", nullptr, 0);
     EXPECT_TRUE(came(WM_SYSCOMMAND, SC_RESTORE, 0));
     ASSERT_TRUE(backend.SetFullScreen(false, 0, 0));
     EXPECT_TRUE(windowed());
@@ -364,46 +410,34 @@ TEST_P(UnderAWindowManager, AMaximiseComesAsTheCommandAndTheWindowKeepsItsSize) 
     display.HoldManager(held);
     ASSERT_TRUE(backend.SetFullScreen(true, 0, 0));
     display.HoldManager(false);
-    EXPECT_TRUE(handle(inFullScreen)) << held;
+    EXPECT_TRUE(Handle(inFullScreen)) << held;
     leaveByTheKey();
     ASSERT_TRUE(backend.SetFullScreen(true, 0, 0));
-    EXPECT_TRUE(handle(inFullScreen)) << held;
+    EXPECT_TRUE(Handle(inFullScreen)) << held;
     display.HoldManager(held);
     ASSERT_TRUE(backend.SetFullScreen(false, 0, 0));
     const uint32_t heldUntil = SDL_GetTicks() + 500;
-    handle([&] { return SDL_GetTicks() >= heldUntil; });
+    Handle([&] { return SDL_GetTicks() >= heldUntil; });
     display.HoldManager(false);
     EXPECT_TRUE(windowed()) << held;
   }
   // Two switches with it held over both, either way: its late answer to the first is none of its
-  // own, and the window ends as the game last asked. It answers in order, so once it has toggled
-  // another state asked after them, it has answered both.
-  const auto answeredAll = [&](const std::function<bool()>& settled) {
-    const auto above = [&] { return X11WindowManagerState(backend.NativeWindow(), "_NET_WM_STATE_ABOVE"); };
-    const bool before = above();
-    ask("_NET_WM_STATE_ABOVE", nullptr, 2);
-    return handle([&] { return above() != before && settled(); });
-  };
+  // own, and the window ends as the game last asked.
   for (const bool last : {false, true}) {
     if (last) {
       ASSERT_TRUE(backend.SetFullScreen(true, 0, 0));
-      EXPECT_TRUE(handle(inFullScreen));
+      EXPECT_TRUE(Handle(inFullScreen));
     }
-    display.HoldManager(true);
-    ASSERT_TRUE(backend.SetFullScreen(!last, 0, 0));
-    ASSERT_TRUE(backend.SetFullScreen(last, 0, 0));
-    const uint32_t heldUntil = SDL_GetTicks() + 500;
-    handle([&] { return SDL_GetTicks() >= heldUntil; });
-    display.HoldManager(false);
-    EXPECT_TRUE(answeredAll([&] { return last ? inFullScreen() : !listed() && atSize(800, 600); })) << last;
+    SwitchTwiceHeld(last);
+    EXPECT_TRUE(AnsweredAll([&] { return last ? inFullScreen() : !Listed() && atSize(800, 600); })) << last;
   }
   ASSERT_TRUE(backend.SetFullScreen(true, 0, 0));
-  EXPECT_TRUE(handle(inFullScreen));
+  EXPECT_TRUE(Handle(inFullScreen));
   XIconifyWindow(display.X(), window, 0);
   XFlush(display.X());
-  EXPECT_TRUE(handle([&] { return backend.IsMinimized(); }));
+  EXPECT_TRUE(Handle([&] { return backend.IsMinimized(); }));
   backend.Raise();
-  EXPECT_TRUE(handle(inFullScreen));
+  EXPECT_TRUE(Handle(inFullScreen));
   leaveByTheKey();
   EXPECT_EQ(maximised, 0);
   EXPECT_EQ(restored, 3);
@@ -427,5 +461,84 @@ TEST_P(UnderAWindowManager, AMaximiseComesAsTheCommandAndTheWindowKeepsItsSize) 
 
 INSTANTIATE_TEST_SUITE_P(LightManagers, UnderAWindowManager, ::testing::Values("openbox", "fluxbox", "icewm"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
+
+// A tiling window manager gives the window the size of its tile, which the window keeps and SDL
+// records (the window surface and the picture's place are made from that record), before and
+// after full screen, the game's and the manager's. A layout's maximise (a compositor's window
+// manager marks its tiled windows so) is none of the player's; the manager's full screen is, both
+// ways; and two switches with it held end as the game last asked.
+class UnderATilingManager : public ManagedWindow {};
+
+TEST_P(UnderATilingManager, TheWindowFillsItsTileAndTheLayoutsMaximiseIsNoneOfThePlayers) {
+  const int64_t screen = MakeCoordParam(DisplayWidth(display.X(), 0), DisplayHeight(display.X(), 0));
+  const std::function<bool()> tiled = [&] {
+    int32_t width = 0, height = 0;
+    if (Listed() || !SizeRecorded() || !X11WindowSize(backend.NativeWindow(), width, height)) return false;
+    const int64_t size = MakeCoordParam(width, height);
+    return size != MakeCoordParam(800, 600) && size != screen;
+  };
+  EXPECT_TRUE(Handle(tiled));
+  const Atom layoutStates[] = {display.Intern("_NET_WM_STATE_MAXIMIZED_VERT"),
+                               display.Intern("_NET_WM_STATE_MAXIMIZED_HORZ")};
+  XChangeProperty(display.X(), window, display.Intern("_NET_WM_STATE"), XA_ATOM, 32, PropModeAppend,
+                  reinterpret_cast<const unsigned char*>(layoutStates), 2);
+  XFlush(display.X());
+  EXPECT_TRUE(Handle([&] { return (SDL_GetWindowFlags(backend.NativeWindow()) & SDL_WINDOW_MAXIMIZED) != 0; }));
+  EXPECT_EQ(maximised, 0);
+  EXPECT_TRUE(tiled());
+
+  Ask("_NET_WM_STATE_FULLSCREEN");
+  EXPECT_TRUE(Handle([&] { return Listed(); }, WM_SYSCOMMAND, SC_MAXIMIZE, 0));
+  ASSERT_TRUE(backend.SetFullScreen(true, 0, 0));
+  EXPECT_TRUE(Handle(inFullScreen));
+  Ask("_NET_WM_STATE_FULLSCREEN", nullptr, 0);
+  EXPECT_TRUE(Handle([&] { return !Listed(); }, WM_SYSCOMMAND, SC_RESTORE, 0));
+  ASSERT_TRUE(backend.SetFullScreen(false, 0, 0));
+  EXPECT_TRUE(Handle(tiled));
+  for (const bool last : {false, true}) {
+    if (last) {
+      ASSERT_TRUE(backend.SetFullScreen(true, 0, 0));
+      EXPECT_TRUE(Handle(inFullScreen));
+    }
+    SwitchTwiceHeld(last);
+    EXPECT_TRUE(AnsweredAll(last ? inFullScreen : tiled)) << last;
+  }
+  // The manager's answer to the first of two switches is none of its own however late it comes,
+  // also once that switch alone would have waited long enough: written here as the manager
+  // writes it, while it is held after the second. The window's close button, pressed after it,
+  // comes to the game once the answer has.
+  display.HoldManager(true);
+  ASSERT_TRUE(backend.SetFullScreen(false, 0, 0));
+  ASSERT_TRUE(backend.SetFullScreen(true, 0, 0));
+  const uint32_t heldUntil = SDL_GetTicks() + 3500;
+  Handle([&] { return SDL_GetTicks() >= heldUntil; });
+  XChangeProperty(display.X(), window, display.Intern("_NET_WM_STATE"), XA_ATOM, 32, PropModeReplace, nullptr, 0);
+  XEvent close{};
+  close.xclient = {ClientMessage, 0, False, display.X(), window, display.Intern("WM_PROTOCOLS"), 32, {}};
+  close.xclient.data.l[0] = static_cast<long>(display.Intern("WM_DELETE_WINDOW"));
+  XSendEvent(display.X(), window, False, NoEventMask, &close);
+  XFlush(display.X());
+  EXPECT_TRUE(Handle([] { return true; }, WM_SYSCOMMAND, SC_CLOSE, 0));
+  display.HoldManager(false);
+  EXPECT_TRUE(AnsweredAll(inFullScreen));
+  ASSERT_TRUE(backend.SetFullScreen(false, 0, 0));
+  EXPECT_TRUE(Handle(tiled));
+  EXPECT_EQ(maximised, 1);
+  EXPECT_EQ(restored, 1);
+  // Once its wait has run out (a manager that hangs), what the window manager lists is the
+  // truth, and the game is told.
+  display.HoldManager(true);
+  ASSERT_TRUE(backend.SetFullScreen(true, 0, 0));
+  EXPECT_TRUE(Handle([] { return true; }, WM_SYSCOMMAND, SC_RESTORE, 0));
+  ASSERT_TRUE(backend.SetFullScreen(false, 0, 0));
+  display.HoldManager(false);
+  EXPECT_TRUE(AnsweredAll(tiled));
+}
+
+INSTANTIATE_TEST_SUITE_P(TilingManagers, UnderATilingManager, ::testing::Values("i3 -c /dev/null"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           const std::string command = info.param;
+                           return command.substr(0, command.find(' '));
+                         });
 
 }  // namespace
