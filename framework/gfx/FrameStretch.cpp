@@ -127,11 +127,11 @@ void FrameStretch::FilterRow(const uint8_t* frameRow, int32_t x0, int32_t count,
     const int32_t from = first[0];
     const int32_t to = second[count - 1] + 1;
     if (rows.spread.size() < static_cast<size_t>(to - from)) rows.spread.resize(static_cast<size_t>(to - from));
-    uint64_t* spread = rows.spread.data() - from;
-    for (int32_t c = from; c < to; ++c) spread[c] = Spread(Load32(frameRow + 4 * static_cast<int64_t>(c)));
+    uint64_t* spread = rows.spread.data();
+    for (int32_t c = from; c < to; ++c) spread[c - from] = Spread(Load32(frameRow + 4 * static_cast<int64_t>(c)));
     for (int32_t i = 0; i < count; ++i) {
         const uint64_t w = weight[i];
-        line[i] = spread[first[i]] * (256 - w) + spread[second[i]] * w;
+        line[i] = spread[first[i] - from] * (256 - w) + spread[second[i] - from] * w;
     }
 }
 
