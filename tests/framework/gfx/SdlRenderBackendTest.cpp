@@ -152,19 +152,23 @@ TEST(SdlFrameBackend, PartialPresentsShowWhatAWholePresentShows) {
                     SDL_SetWindowSize(video.Window(), step.width, step.height);
                     Garble(video.Window(), 0x33);
                 }
-                Rect changed;
                 for (int round = 0; round < step.rounds; ++round) {
-                    changed = Rect{};
+                    Rect changed;
                     for (int i = 0; i <= round % 3; ++i) {
                         const Rect r = frame.Somewhere();
                         frame.Paint(r);
                         changed = Rect::Union(changed, r);
                     }
                     // Now and then more is said to have changed than did.
-                    if (round % 4 == 3) changed = Rect::Intersect(Rect{0, 0, 800, 600}, Rect{changed.left - 40, changed.top - 40, changed.right + 40, changed.bottom + 40});
+                    if (round % 4 == 3) {
+                        changed = Rect::Intersect(all, Rect{changed.left - 40, changed.top - 40, changed.right + 40,
+                                                            changed.bottom + 40});
+                    }
                     ASSERT_TRUE(mended->PresentFrame(frame.Data(), 800 * 4, step.dest, changed)) << where;
                 }
-                if (step.rounds == 0) ASSERT_TRUE(mended->PresentFrame(frame.Data(), 800 * 4, step.dest, Rect{})) << where;
+                if (step.rounds == 0) {
+                    ASSERT_TRUE(mended->PresentFrame(frame.Data(), 800 * 4, step.dest, Rect{})) << where;
+                }
 
                 SDL_SetWindowSize(reference, step.width, step.height);
                 Garble(reference, 0x22);
