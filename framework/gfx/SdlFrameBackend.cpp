@@ -1,6 +1,7 @@
 #include "framework/gfx/SdlFrameBackend.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <thread>
 
@@ -49,13 +50,21 @@ void SdlFrameBackend::Scale(const uint8_t* frame, int32_t pitch, const std::vect
                             const PictureTarget& target) {
     int64_t pixels = 0;
     for (const Rect& r : areas) pixels += static_cast<int64_t>(r.Width()) * r.Height();
-    const int32_t parts = pixels >= kSharedFrom ? pool_.Parts() : 1;
-    // Each part takes a band of rows of every area.
+    const bool shared = pixels >= kSharedFrom;
+    // Shared, the areas go in bands of rows to whichever thread is free next, so a thread the
+    // system keeps waiting holds up one band rather than a fixed share of the picture.
+    bands_.clear();
+    for (const Rect& r : areas) {
+        const int32_t rows = shared ? kBandRows : r.Height();
+        for (int32_t top = r.top; top < r.bottom; top += rows) {
+            bands_.push_back(Rect{r.left, top, r.right, std::min(top + rows, r.bottom)});
+        }
+    }
+    const int32_t parts = shared ? std::min(pool_.Parts(), static_cast<int32_t>(bands_.size())) : 1;
+    std::atomic<size_t> next{0};
     pool_.Run(parts, [&](int32_t part) {
-        for (const Rect& r : areas) {
-            const int32_t top = r.top + static_cast<int32_t>(static_cast<int64_t>(r.Height()) * part / parts);
-            const int32_t bottom = r.top + static_cast<int32_t>(static_cast<int64_t>(r.Height()) * (part + 1) / parts);
-            stretch_.Scale(frame, pitch, Rect{r.left, top, r.right, bottom}, target, rows_[static_cast<size_t>(part)]);
+        for (size_t band = next++; band < bands_.size(); band = next++) {
+            stretch_.Scale(frame, pitch, bands_[band], target, rows_[static_cast<size_t>(part)]);
         }
     });
 }

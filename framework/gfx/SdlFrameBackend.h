@@ -41,8 +41,9 @@ public:
     bool SetVSync(bool on) override { return canvas_->SetVSync(on); }
     bool IsLost() override { return false; }
 
-    // A scaling of at least this many pixels is shared with the threads.
+    // A scaling of at least this many pixels is shared with the threads, in bands of rows.
     static constexpr int64_t kSharedFrom = 1 << 18;
+    static constexpr int32_t kBandRows = 64;
 
 private:
     explicit SdlFrameBackend(std::unique_ptr<SdlWindowCanvas> canvas);
@@ -57,4 +58,5 @@ private:
     Rect view_;  // the picture's place in the window
     std::vector<Rect> changes_;
     std::vector<Rect> areas_;
+    std::vector<Rect> bands_;
 };
