@@ -1,8 +1,9 @@
 #pragma once
 
 // Runs a program's benchmarks interleaved over several rounds and keeps the median processor
-// time of each, so one disturbed round on the shared machine moves no result. Also prints the
-// summary rows that bench/collect_table.py gathers into the closing table of `./dev bench`.
+// and wall-clock times of each, so one disturbed round on the shared machine moves no result.
+// Also prints the summary rows that bench/collect_table.py gathers into the closing table of
+// `./dev bench`.
 
 #include <benchmark/benchmark.h>
 
@@ -20,10 +21,10 @@ class MedianReporter : public benchmark::ConsoleReporter {
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
             if (run.error_occurred) continue;
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
+            if ((run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") ||
+                (run.run_type == Run::RT_Iteration && run.repetitions <= 1)) {
                 medians_[run.run_name.str()] = run.GetAdjustedCPUTime();
-            } else if (run.run_type == Run::RT_Iteration && run.repetitions <= 1) {
-                medians_[run.run_name.str()] = run.GetAdjustedCPUTime();
+                realMedians_[run.run_name.str()] = run.GetAdjustedRealTime();
             }
         }
         ConsoleReporter::ReportRuns(runs);
@@ -34,9 +35,15 @@ class MedianReporter : public benchmark::ConsoleReporter {
         const auto it = medians_.find(name);
         return it == medians_.end() ? 0.0 : it->second;
     }
+    // The same for wall-clock time.
+    double RealMedian(const std::string& name) const {
+        const auto it = realMedians_.find(name);
+        return it == realMedians_.end() ? 0.0 : it->second;
+    }
 
    private:
     std::map<std::string, double> medians_;
+    std::map<std::string, double> realMedians_;
 };
 
 // Runs the registered benchmarks. Unless the command line says otherwise: seven rounds of at

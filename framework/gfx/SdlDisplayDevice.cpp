@@ -10,6 +10,7 @@
 #include "framework/gfx/ImageDrawing.h"
 #include "framework/gfx/RenderSelfTest.h"
 #include "framework/gfx/ScratchImage.h"
+#include "framework/gfx/SdlFrameBackend.h"
 #include "framework/gfx/SdlRenderBackend.h"
 #include "framework/gfx/ImageOpsDispatchTable.h"
 #include "platform/MulDiv.h"
@@ -56,9 +57,8 @@ SdlDisplayDevice::BackendFactory SdlDisplayDevice::SdlFactory(WindowBackend& win
     auto* sdl = dynamic_cast<SdlWindowBackend*>(&window);
     return [sdl, vsync](bool quads) -> std::unique_ptr<RenderBackend> {
         if (!sdl || !sdl->NativeWindow()) return nullptr;
-        return SdlRenderBackend::Create(sdl->NativeWindow(),
-                                        quads ? SdlRenderBackend::Kind::Quads : SdlRenderBackend::Kind::FrameOnly,
-                                        vsync);
+        if (!quads) return SdlFrameBackend::Create(sdl->NativeWindow());
+        return SdlRenderBackend::Create(sdl->NativeWindow(), SdlRenderBackend::Kind::Quads, vsync);
     };
 }
 

@@ -16,9 +16,9 @@ class WindowBackend;
 
 // The display device on a render backend: the accelerated path draws textured quads into an
 // 800x600 render target; the software path composites into our own 800x600 frame and shows it
-// through one streaming texture. Whether the accelerated path is used is decided at every
-// device creation by the renderer self-test and the "HardwareAcceleration" switch. Any failure
-// releases the device; the next frame makes it anew.
+// scaled into a picture of the window's size that is kept between presents. Whether the
+// accelerated path is used is decided at every device creation by the renderer self-test and the
+// "HardwareAcceleration" switch. Any failure releases the device; the next frame makes it anew.
 class SdlDisplayDevice : public DisplayDevice {
 public:
     // Makes a backend: `quads` true for the accelerated path's renderer, false for one that only

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "framework/gfx/FrameConversion.h"
 #include "framework/gfx/FrameSize.h"
 
 namespace {
@@ -56,11 +55,8 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::Create(SDL_Window* window, K
     } else {
         // SDL's own renderer, on a window surface that is not itself a 3D texture: the 3D
         // drivers, once loaded, would stay in the process for nothing.
-        flags |= SDL_RENDERER_SOFTWARE;
-        if (kind == Kind::QuadsInSoftware) flags |= SDL_RENDERER_TARGETTEXTURE;
-        // Wayland's video has no window surface of its own: it shows SDL's through a 3D texture.
-        const char* driver = SDL_GetCurrentVideoDriver();
-        if (!driver || std::strcmp(driver, "wayland") != 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        flags |= SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE;
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     }
     SDL_Renderer* renderer = SDL_GetRenderer(window);
     if (renderer) SDL_DestroyRenderer(renderer);
@@ -88,7 +84,6 @@ SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, Kind kind) : renderer
 
 SdlRenderBackend::~SdlRenderBackend() {
     SDL_DelEventWatch(&SdlRenderBackend::WatchEvents, this);
-    if (frameTexture_) SDL_DestroyTexture(frameTexture_);
     SDL_DestroyRenderer(renderer_);
     // Their SDL textures went with the renderer; only our records of them remain.
     for (Texture* texture : textures_) delete texture;
@@ -240,45 +235,6 @@ bool SdlRenderBackend::ShowTexture(SDL_Texture* texture, const Rect& dest) {
 
 bool SdlRenderBackend::PresentTarget(Texture* picture, const Rect& dest) {
     return !lost_ && picture && ShowTexture(Native(picture), dest);
-}
-
-bool SdlRenderBackend::PresentFrame(const uint8_t* frame, int32_t pitch, const Rect& dest,
-                                    const Rect& changed) {
-    if (lost_ || !frame) return false;
-    const Rect whole{0, 0, kFrameWidth, kFrameHeight};
-    Rect upload = Rect::Intersect(changed, whole);
-    if (!frameTexture_) {
-        SDL_RendererInfo info;
-        if (SDL_GetRendererInfo(renderer_, &info) != 0) return false;
-        frameFormat_ = SDL_PIXELFORMAT_ARGB8888;
-        bool hasArgb = false;
-        for (Uint32 i = 0; i < info.num_texture_formats; ++i) hasArgb |= info.texture_formats[i] == frameFormat_;
-        if (!hasArgb && info.num_texture_formats > 0) frameFormat_ = info.texture_formats[0];
-        frameTexture_ = SDL_CreateTexture(renderer_, frameFormat_, SDL_TEXTUREACCESS_STREAMING, kFrameWidth,
-                                          kFrameHeight);
-        if (!frameTexture_) return false;
-        // A new texture holds nothing of the picture yet.
-        upload = whole;
-    }
-    // Only what changed is converted and sent; an unchanged frame is shown again as it stands.
-    if (!upload.IsEmpty()) {
-        int bpp = 0;
-        PixelFormatMasks masks;
-        SDL_PixelFormatEnumToMasks(frameFormat_, &bpp, &masks.redMask, &masks.greenMask, &masks.blueMask,
-                                   &masks.alphaMask);
-        masks.bitsPerPixel = bpp;
-        void* pixels = nullptr;
-        int texturePitch = 0;
-        const SDL_Rect area = ToSdl(upload);
-        if (SDL_LockTexture(frameTexture_, &area, &pixels, &texturePitch) != 0) return false;
-        const uint8_t* from = frame + static_cast<int64_t>(upload.top) * pitch + static_cast<int64_t>(upload.left) * 4;
-        const bool converted = ConvertFrame(ChooseConversionMode(masks), ComputeChannelShifts(masks), from, pitch,
-                                            static_cast<uint8_t*>(pixels), texturePitch, upload.Width(),
-                                            upload.Height());
-        SDL_UnlockTexture(frameTexture_);
-        if (!converted) return false;
-    }
-    return ShowTexture(frameTexture_, dest);
 }
 
 bool SdlRenderBackend::SetVSync(bool on) { return SDL_RenderSetVSync(renderer_, on ? 1 : 0) == 0; }

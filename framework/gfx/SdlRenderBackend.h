@@ -8,14 +8,15 @@
 
 #include "framework/gfx/RenderBackend.h"
 
-// The drawing device on an SDL renderer of the main window. The accelerated form asks for a
-// hardware renderer with render targets; the software form takes any renderer and only shows
-// the frame through one streaming texture. A renderer reset event marks the device lost.
+// The drawing device on an SDL renderer of the main window: textured quads into render targets.
+// The accelerated form asks for a hardware renderer; the other runs the same drawing on SDL's
+// software renderer. The software path's frames go through SdlFrameBackend instead. A renderer
+// reset event marks the device lost.
 class SdlRenderBackend : public RenderBackend {
 public:
     // Quads: a hardware renderer with render targets (the accelerated path). QuadsInSoftware: the
-    // same drawing on SDL's software renderer. FrameOnly: any renderer, used only to show frames.
-    enum class Kind { Quads, QuadsInSoftware, FrameOnly };
+    // same drawing on SDL's software renderer.
+    enum class Kind { Quads, QuadsInSoftware };
 
     // Null when the window has no renderer of the wanted kind.
     static std::unique_ptr<SdlRenderBackend> Create(SDL_Window* window, Kind kind, bool vsync);
@@ -40,8 +41,8 @@ public:
     bool DrawQuad(Texture* texture, const Vertex (&quad)[4]) override;
     bool ReadPixels(const Rect& rect, uint8_t* dst, int32_t pitch) override;
     bool PresentTarget(Texture* picture, const Rect& dest) override;
-    bool PresentFrame(const uint8_t* frame, int32_t pitch, const Rect& dest,
-                      const Rect& changed) override;
+    // Frames are not shown on a renderer of quads.
+    bool PresentFrame(const uint8_t*, int32_t, const Rect&, const Rect&) override { return false; }
     bool SetVSync(bool on) override;
     bool IsLost() override { return lost_; }
 
@@ -56,8 +57,6 @@ private:
     // Every texture handed out and not yet destroyed; the renderer takes them all with it.
     std::unordered_set<Texture*> textures_;
     Kind kind_;
-    SDL_Texture* frameTexture_ = nullptr;
-    Uint32 frameFormat_ = 0;
     Texture* target_ = nullptr;
     SDL_BlendMode blend_ = SDL_BLENDMODE_NONE;
     bool lost_ = false;

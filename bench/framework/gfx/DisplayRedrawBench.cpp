@@ -17,6 +17,7 @@
 #include "framework/gfx/Image.h"
 #include "framework/gfx/ImageOpsBinding.h"
 #include "framework/gfx/SdlDisplayDevice.h"
+#include "framework/gfx/SdlFrameBackend.h"
 #include "framework/gfx/SdlRenderBackend.h"
 
 namespace {
@@ -90,8 +91,8 @@ void Redraw(benchmark::State& state, const std::string& name, bool accelerated) 
     SdlDisplayDevice device(
         [w, accelerated](bool quads) -> std::unique_ptr<RenderBackend> {
             if (quads && !accelerated) return nullptr;
-            return SdlRenderBackend::Create(w, quads ? SdlRenderBackend::Kind::Quads : SdlRenderBackend::Kind::FrameOnly,
-                                            false);
+            if (!quads) return SdlFrameBackend::Create(w);
+            return SdlRenderBackend::Create(w, SdlRenderBackend::Kind::Quads, false);
         },
         settings, SdlDisplayDevice::Environment{}, nullptr, nullptr);
     if (device.SetMode(false, false) != 0 || device.IsDirect3DInUse() != accelerated) {

@@ -17,6 +17,7 @@
 #include "SdlVideo.h"
 #include "TestPictures.h"
 #include "framework/gfx/SdlDisplayDevice.h"
+#include "framework/gfx/SdlFrameBackend.h"
 #include "framework/gfx/SdlRenderBackend.h"
 
 namespace {
@@ -102,7 +103,9 @@ using Factory = SdlDisplayDevice::BackendFactory;
 
 Factory SdlFactory(SDL_Window* window, SdlRenderBackend::Kind quadsKind) {
     return [window, quadsKind](bool quads) -> std::unique_ptr<RenderBackend> {
-        auto made = SdlRenderBackend::Create(window, quads ? quadsKind : SdlRenderBackend::Kind::FrameOnly, false);
+        std::unique_ptr<RenderBackend> made;
+        if (quads) made = SdlRenderBackend::Create(window, quadsKind, false);
+        else made = SdlFrameBackend::Create(window);
         dl_iterate_phdr(PinLibrary, nullptr);
         return made;
     };

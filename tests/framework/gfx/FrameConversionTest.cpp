@@ -1,5 +1,7 @@
 #include "framework/gfx/FrameConversion.h"
 
+#include "framework/gfx/FrameStretch.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -134,6 +136,43 @@ TEST(FrameConversion, ReadBackOfSixteenAndTwentyFourBitSurfaces) {
     EXPECT_FALSE(ReadBackSurface({s24.data(), 8, 32, 0}, untouched.data(), 8, 2, 1));
     EXPECT_FALSE(ReadBackSurface({s24.data(), 2, 8, 0}, untouched.data(), 8, 2, 1));
     EXPECT_EQ(untouched, std::vector<uint8_t>(8, 0xEE));
+}
+
+// The frame scaled into a window of another pixel format is the 32-bit picture converted, each
+// pixel in its place at the window's pitch and nothing beside the area written.
+TEST(FrameConversion, AScaledPictureComesOutInTheWindowsFormat) {
+    std::vector<uint8_t> frame(800 * 600 * 4);
+    uint32_t seed = 3;
+    for (uint8_t& b : frame) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+    FrameStretch stretch;
+    ASSERT_TRUE(stretch.SetSize(1000, 700));
+    FrameStretch::Rows rows;
+    const Rect area{3, 5, 997, 40};
+    PictureTarget plain;
+    plain.pitch = 1000 * 4;
+    std::vector<uint8_t> picture(static_cast<size_t>(plain.pitch) * 700);
+    plain.pixels = picture.data();
+    stretch.Scale(frame.data(), 800 * 4, area, plain, rows);
+
+    for (const PixelFormatMasks& format : {PixelFormatMasks{24, 0xFF0000, 0xFF00, 0xFF, 0},
+                                           PixelFormatMasks{16, 0xF800, 0x7E0, 0x1F, 0},
+                                           PixelFormatMasks{32, 0xFF, 0xFF00, 0xFF0000, 0}}) {
+        PictureTarget target;
+        target.mode = ChooseConversionMode(format);
+        target.shifts = ComputeChannelShifts(format);
+        target.bytesPerPixel = format.bitsPerPixel / 8;
+        target.x = 2;
+        target.y = 1;
+        target.pitch = 1003 * target.bytesPerPixel + 3;
+        std::vector<uint8_t> window(static_cast<size_t>(target.pitch) * 702, 0xEE);
+        std::vector<uint8_t> expected = window;
+        target.pixels = window.data();
+        stretch.Scale(frame.data(), 800 * 4, area, target, rows);
+        const size_t at = static_cast<size_t>(area.top + 1) * target.pitch + (area.left + 2) * target.bytesPerPixel;
+        ConvertFrame(target.mode, target.shifts, picture.data() + area.top * plain.pitch + area.left * 4, plain.pitch,
+                     expected.data() + at, target.pitch, area.Width(), area.Height());
+        EXPECT_TRUE(window == expected) << format.bitsPerPixel << " bits";
+    }
 }
 
 }  // namespace
