@@ -180,9 +180,10 @@ constexpr unsigned long kWindow = 0x2A00007;
 // `folder` and then faults (Read, Write and Jump at `at`; Killed and Queued by `signal` from this
 // process; OtherThread and DeafMainThread by a store through a null pointer on a second thread,
 // the latter while the main thread takes no signal; TwoThreads on a second and a third), while
-// another thread counts; answers how the child ended.
+// another thread counts, with `stream` as its standard error stream when given; answers how the
+// child ended.
 int CrashChild(const std::string& folder, int signal, Fault fault = Fault::Raise, volatile char* at = nullptr,
-               std::vector<std::string> box = {}) {
+               std::vector<std::string> box = {}, int stream = -1) {
   if (box.empty()) box = RecordingBox(folder);
   std::vector<const char*> words;
   for (const std::string& word : box) words.push_back(word.c_str());
@@ -190,6 +191,7 @@ int CrashChild(const std::string& folder, int signal, Fault fault = Fault::Raise
   if (pipe(ready) != 0) return -1;
   const pid_t child = fork();
   if (child == 0) {
+    if (stream >= 0) dup2(stream, STDERR_FILENO);
     CrashHandler::Install();
     if (!CrashHandler::SetReportFolder(folder.c_str())) _exit(90);
     CrashHandler::SetProgram("/usr/games/quillomar", "v.1.0.0.0");
@@ -294,9 +296,10 @@ int Find(const std::vector<std::string>& lines, const std::string& prefix, int f
 class CrashHandlerTest : public ::testing::Test {
 protected:
   // The line naming the signal in the one report of a child that ends by `signal` after `fault`.
-  std::string ExceptionLine(int signal, Fault fault, volatile char* at = nullptr, std::vector<std::string> box = {}) {
+  std::string ExceptionLine(int signal, Fault fault, volatile char* at = nullptr, std::vector<std::string> box = {},
+                            int stream = -1) {
     for (const char* name : {"Error.txt", "box.txt", "args.txt", "states.txt", "blocked.txt"}) unlink((folder / name).c_str());
-    const int status = CrashChild(folder.Path(), signal, fault, at, std::move(box));
+    const int status = CrashChild(folder.Path(), signal, fault, at, std::move(box), stream);
     const auto lines = Lines(ReadAll(folder / "Error.txt"));
     if (!EndedBy(status, signal)) return "ended by status " + std::to_string(status);
     return lines.size() > 1 ? lines[1] : "no report";
@@ -389,6 +392,9 @@ TEST_F(CrashHandlerTest, AFaultOnAnyThreadStartsTheBoxWithTheWholeReportAndTheOt
     EXPECT_TRUE(!lines.empty() && lines.back().rfind("Build Date: ", 0) == 0) << fault;
     // As much as the handler keeps: all of it but for the overflow's many frames.
     EXPECT_EQ(ReadAll(folder / "box.txt"), report.substr(0, CrashHandler::kReportCapacity - 1)) << fault;
+    // The process's id, whichever thread faulted: the box ties itself to its parent by it.
+    const std::string words = std::string(CrashHandler::kBoxWord) + "\n" + std::to_string(lastChild) + "\n";
+    EXPECT_EQ(ReadAll(folder / "args.txt").substr(0, words.size()), words) << fault;
     const std::string states = ReadAll(folder / "states.txt");
     EXPECT_TRUE(!states.empty() && states.find_first_not_of('S') == std::string::npos) << fault << " " << states;
     EXPECT_EQ(ReadAll(folder / "blocked.txt"), "0000000000000000\n") << fault;
@@ -398,12 +404,60 @@ TEST_F(CrashHandlerTest, AFaultOnAnyThreadStartsTheBoxWithTheWholeReportAndTheOt
 // Where no box can start, the process ends by its fault at once, its report kept; so does a report
 // that never ends, once its time is up.
 TEST_F(CrashHandlerTest, WithoutABoxOrWithAReportThatHangsTheProcessStillEndsByItsFault) {
+  { std::ofstream(folder / "not-a-program") << "#!/bin/sh\n"; }
+  const char* missing[] = {"/nonexistent/quillomar"};
+  EXPECT_FALSE(CrashHandler::SetBoxCommand(missing, 1));
   for (const Fault fault : {Fault::Raise, Fault::OtherThread}) {
-    EXPECT_EQ(ExceptionLine(SIGSEGV, fault, nullptr, {folder / "missing"}).rfind("Exception code: 0000000B", 0), 0u);
+    EXPECT_EQ(ExceptionLine(SIGSEGV, fault, nullptr, {folder / "not-a-program"}).rfind("Exception code: 0000000B", 0), 0u);
     EXPECT_NE(ReadAll(folder / "Error.txt").find("Build Date: "), std::string::npos);
   }
   EXPECT_EQ(ExceptionLine(SIGSEGV, Fault::HungLine), "no report");
   EXPECT_FALSE(ReadAll(folder / "Error.txt").empty());
+}
+
+// The standard error stream gets the report only once the file has all of it, and never holds
+// the crash up: a pipe whose reader has gone, or a full one that nobody reads, still gives the
+// whole report and the box; a stream that is read gets the whole report. The stream's description,
+// which whoever started the game shares, keeps its flags. In play, a write to a reader that has
+// gone fails and the game goes on.
+TEST_F(CrashHandlerTest, AStandardErrorStreamThatNobodyReadsCostsTheCrashNothing) {
+  enum class Reader { Reads, Gone, Stopped };
+  for (const Reader reader : {Reader::Reads, Reader::Gone, Reader::Stopped}) {
+    const int kind = static_cast<int>(reader);
+    int stream[2];
+    ASSERT_EQ(pipe(stream), 0);
+    if (reader == Reader::Gone) close(stream[0]);
+    if (reader == Reader::Stopped) {
+      fcntl(stream[1], F_SETFL, O_NONBLOCK);
+      const std::string block(4096, 'x');
+      while (write(stream[1], block.data(), block.size()) > 0) {
+      }
+      fcntl(stream[1], F_SETFL, 0);
+    }
+    EXPECT_EQ(ExceptionLine(SIGSEGV, Fault::Raise, nullptr, {}, stream[1]).rfind("Exception code: 0000000B", 0), 0u) << kind;
+    const std::string report = ReadAll(folder / "Error.txt");
+    EXPECT_EQ(Lines(report).back().rfind("Build Date: ", 0), 0u) << kind;
+    EXPECT_EQ(ReadAll(folder / "box.txt"), report) << kind;
+    EXPECT_EQ(fcntl(stream[1], F_GETFL) & O_NONBLOCK, 0) << kind;
+    close(stream[1]);
+    if (reader == Reader::Gone) continue;
+    if (reader == Reader::Reads) {
+      std::string streamed;
+      char buffer[4096];
+      for (ssize_t got; (got = read(stream[0], buffer, sizeof buffer)) > 0;) streamed.append(buffer, got);
+      EXPECT_EQ(streamed, report);
+    }
+    close(stream[0]);
+  }
+  EXPECT_EXIT(
+      {
+        CrashHandler::Install();
+        int gone[2];
+        if (pipe(gone) != 0) _exit(90);
+        close(gone[0]);
+        _exit(write(gone[1], "x", 1) < 0 && errno == EPIPE ? 0 : 91);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(CrashHandlerTest, ReportsAreAppendedAndNamedBySignal) {
