@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 namespace {
 
 class PictureWindow {
@@ -57,9 +59,9 @@ bool Answer(PictureWindow& window, const PictureBoxButton& button) {
   while (SDL_WaitEvent(&event) != 0) {
     switch (event.type) {
       case SDL_QUIT:
+        // The window's close: SDL makes it a quit, the box being its only window.
         return true;
       case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_CLOSE) return true;
         // A window shown, uncovered or resized (full screen comes at the compositor's word) has
         // lost what was drawn.
         if ((event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
@@ -93,6 +95,9 @@ bool Answer(PictureWindow& window, const PictureBoxButton& button) {
 bool ShowPictureBox(const uint8_t* pixels, int32_t width, int32_t height, const char* title,
                     const PictureBoxButton& button, bool fullScreen) {
   if (pixels == nullptr || width < 1 || height < 1 || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  // On X11 the window surface is then the X server's own image, not a 3D texture: the box needs
+  // no graphics driver, which may be what crashed. Wayland has no other surface.
+  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   bool answered = false;
   {
     PictureWindow window(pixels, width, height, title, fullScreen);

@@ -18,6 +18,7 @@
 #include "EnvironmentGuard.h"
 #include "ScratchFolder.h"
 #include "platform/CrashHandler.h"
+#include "platform/SdlPictureBox.h"
 #include "platform/WindowMessages.h"
 #include "platform/X11ErrorHandlers.h"
 #include "platform/X11NativeWindow.h"
@@ -457,6 +458,34 @@ TEST_P(UnderAWindowManager, AMaximiseComesAsTheCommandAndTheWindowKeepsItsSize) 
     }
     return rang;
   }));
+}
+
+// The crash's box takes the keyboard, and answers Return, Enter, Escape, a click on its button and
+// its close through the window manager.
+TEST(PictureBoxUnderAWindowManager, AnswersItsKeysItsButtonAndItsClose) {
+  ManagedDisplay display("openbox");
+  ASSERT_TRUE(display.Ready()) << "Xvfb and openbox are needed: ./dev installs them";
+  const std::vector<uint8_t> picture(200 * 100 * 4, 0x80);
+  for (const std::string answer : {"key Return", "key KP_Enter", "key Escape", "click", "close"}) {
+    const pid_t box = fork();
+    if (box == 0) _exit(ShowPictureBox(picture.data(), 200, 100, "Answer me", {60, 60, 140, 90}, false) ? 0 : 1);
+    // Until the box has the keyboard (xdotool's search fails when a window goes as it looks).
+    const std::string focused = "for _ in $(seq 300); do id=$(xdotool search --onlyvisible --pid " + std::to_string(box) +
+                                " --name '^Answer me$' 2>/dev/null | head -n 1); [ -n \"$id\" ] && [ \"$(xdotool "
+                                "getwindowfocus 2>/dev/null)\" = \"$id\" ] && break; sleep 0.1; done; [ -n \"$id\" ] && ";
+    const std::string give = answer == "close"   ? "wmctrl -i -c \"$id\""
+                             : answer == "click" ? "xdotool mousemove --window \"$id\" 100 75 click 1"
+                                                 : "xdotool " + answer;
+    EXPECT_EQ(std::system((focused + give).c_str()), 0) << answer;
+    int status = -1;
+    bool reaped = false;
+    EXPECT_TRUE(Eventually([&] { return reaped = reaped || waitpid(box, &status, WNOHANG) == box; })) << answer;
+    if (!reaped) {
+      kill(box, SIGKILL);
+      waitpid(box, nullptr, 0);
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << answer << " " << status;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(LightManagers, UnderAWindowManager, ::testing::Values("openbox", "fluxbox", "icewm"),

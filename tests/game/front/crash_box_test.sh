@@ -111,12 +111,8 @@ box_pid=$(pgrep -P "$game_pid")
 sleep 12
 "$on_screen" "$report" >/dev/null || fail "the box did not stay"
 [ -e "$work/other-started" ] && fail "the program renamed over the game's was started"
-deadline=$((SECONDS + 60))
-until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$box" ]; do
-  [ $SECONDS -ge $deadline ] && fail "the box never got the focus"
-  xdotool windowfocus "$box" 2>/dev/null
-  sleep 0.1
-done
+# The box takes the keyboard itself: the player only presses Return.
+[ "$(xdotool getwindowfocus 2>/dev/null)" = "$box" ] || fail "the box does not have the keyboard"
 xdotool key Return
 deadline=$((SECONDS + 60))
 while kill -0 "$game_pid" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
