@@ -477,9 +477,10 @@ const char* StatusField(const char* status, const char* name) {
   return nullptr;
 }
 
-// Whether the crashing thread still waits for `thread`: one that recorded its stop, until it
-// sleeps; one that has not, while it can take the stopping signal. A thread that blocks it never
-// answers (a graphics driver's workers block every signal) and is not waited for.
+// Whether the crashing thread still waits for `thread`: while it runs, and while it can take the
+// stopping signal but has not recorded its stop. One that blocks the signal (a graphics driver's
+// workers block every signal, a thread that is being started or ends blocks it for a moment) is
+// waited for only while it runs: with the others stopped it soon sleeps, or takes the signal.
 bool StillStopping(pid_t thread) {
   SignalSafeText path;
   path.Add("/proc/self/task/").Dec(thread).Add("/status");
@@ -491,10 +492,10 @@ bool StillStopping(pid_t thread) {
   if (got <= 0) return false;
   status[got] = '\0';
   const char* state = StatusField(status, "State:");
-  if (state == nullptr || *state == 'Z' || *state == 'X') return false;
-  if (IsParked(thread)) return *state == 'R';
+  if (state == nullptr) return false;
+  if (*state == 'R') return true;
   const char* blocked = StatusField(status, "SigBlk:");
-  if (blocked == nullptr) return false;
+  if (blocked == nullptr || IsParked(thread)) return false;
   uint64_t mask = 0;
   for (; (*blocked >= '0' && *blocked <= '9') || (*blocked >= 'a' && *blocked <= 'f'); ++blocked)
     mask = mask << 4 | static_cast<uint64_t>(*blocked <= '9' ? *blocked - '0' : *blocked - 'a' + 10);
@@ -789,7 +790,8 @@ bool SetBox(int programFd, const char* const* words, size_t count) {
   g_box.programFd = -1;
   g_box.count = 0;
   bool fits = programFd >= 0 && count > 0 && count <= CrashHandler::kBoxCommandWords;
-  for (size_t i = 0; fits && i < count; ++i) fits = words[i] != nullptr && std::strlen(words[i]) < CrashHandler::kPathCapacity;
+  for (size_t i = 0; fits && i < count; ++i)
+    fits = words[i] != nullptr && std::strlen(words[i]) < CrashHandler::kPathCapacity;
   if (!fits) {
     if (programFd >= 0) close(programFd);
     return false;

@@ -79,7 +79,8 @@ bool Answer(PictureWindow& window, const PictureBoxButton& button) {
         break;
       case SDL_MOUSEBUTTONUP:
         // A click is a press and a release on the button.
-        if (event.button.button == SDL_BUTTON_LEFT && pressed && window.OnButton(button, event.button.x, event.button.y))
+        if (event.button.button == SDL_BUTTON_LEFT && pressed &&
+            window.OnButton(button, event.button.x, event.button.y))
           return true;
         pressed = false;
         break;

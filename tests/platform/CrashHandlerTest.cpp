@@ -66,7 +66,7 @@ void* CountForever(void*) {
 
 enum class Fault {
   Raise, Killed, Queued, ReadOnlyWrite, Read, Write, Jump, Abort, OtherThread, DeafMainThread, LostLine, HungLine, SignalledLine,
-  DoubleFree, OtherThreadDoubleFree, TwoThreads, Overflow, Sandboxed
+  DoubleFree, OtherThreadDoubleFree, TwoThreads, Overflow, Sandboxed, SlowToStop
 };
 pid_t lastChild = 0;
 
@@ -141,6 +141,32 @@ void* OverflowWhenTold(void*) {
   return reinterpret_cast<void*>(static_cast<intptr_t>(Recurse(0)));
 }
 
+// A thread held for a while where no signal reaches it, as one inside a slow system call may be:
+// it waits for a child that shares its memory and sleeps before it ends.
+std::atomic<pid_t> g_heldThread{0};
+alignas(16) char g_sleeperStack[64 * 1024];
+int SleepThenEnd(void*) {
+  const timespec pause{0, 400000000};
+  syscall(SYS_nanosleep, &pause, nullptr);
+  syscall(SYS_exit, 0);
+  return 0;
+}
+void* HeldInAChild(void*) {
+  g_heldThread.store(static_cast<pid_t>(syscall(SYS_gettid)));
+  clone(SleepThenEnd, g_sleeperStack + sizeof g_sleeperStack, CLONE_VM | CLONE_VFORK | SIGCHLD, nullptr);
+  for (;;) pause();
+}
+// Until that thread is held (its state "D"), for a few seconds at most.
+void WaitUntilHeld() {
+  for (int waited = 0; waited < 3000; ++waited) {
+    const pid_t held = g_heldThread.load();
+    std::ifstream stat("/proc/self/task/" + std::to_string(held) + "/stat");
+    std::string line;
+    if (held != 0 && std::getline(stat, line) && line.find(") D ") != std::string::npos) return;
+    usleep(1000);
+  }
+}
+
 // As a sandbox may: the look at another process's memory (here its own) is refused.
 void RefuseProcessVmReadv() {
   sock_filter filter[] = {
@@ -155,13 +181,14 @@ void RefuseProcessVmReadv() {
 
 // The box's command: a shell that keeps the signals it starts with blocked (bash, which keeps the
 // mask it is given), the report it is given, its words (box word, process, window, saved path)
-// and the states of the crashed process's threads meanwhile.
+// and the states of the crashed process's threads once the crashed one waits for the box.
 std::vector<std::string> RecordingBox(const std::string& folder) {
   // The mask is read first and by the shell's own commands, before it blocks anything of its own.
   const std::string script = "while read -r key value; do [ \"$key\" = SigBlk: ] && echo \"$value\" > '" + folder +
                              "/blocked.txt'; done < /proc/$$/status; cat > '" + folder +
                              "/box.txt'; printf '%s\\n' \"$0\" \"$1\" \"$2\" \"$3\" > '" + folder +
-                             "/args.txt'; sed 's/.*) //' /proc/$1/task/*/stat | cut -c1 | tr -d '\\n' > '" + folder +
+                             "/args.txt'; for _ in $(seq 300); do grep -qs '^do_wait$' /proc/$1/task/*/wchan && break; sleep 0.01; "
+                             "done; sed 's/.*) //' /proc/$1/task/*/stat | cut -c1 | tr -d '\\n' > '" + folder +
                              "/states.txt'";
   return {"/bin/bash", "-c", script};
 }
@@ -218,6 +245,11 @@ int CrashChild(const std::string& folder, int signal, Fault fault = Fault::Raise
       FreeTwice();
     } else if (fault == Fault::Sandboxed) {
       RefuseProcessVmReadv();
+      Touch(nullptr, true);
+    } else if (fault == Fault::SlowToStop) {
+      pthread_t held;
+      pthread_create(&held, nullptr, HeldInAChild, nullptr);
+      WaitUntilHeld();
       Touch(nullptr, true);
     } else if (fault == Fault::OtherThread || fault == Fault::DeafMainThread || fault == Fault::TwoThreads ||
                fault == Fault::OtherThreadDoubleFree || fault == Fault::Overflow) {
@@ -373,16 +405,17 @@ TEST_F(CrashHandlerTest, TheProgramsEndPutsThePreviousHandlersBack) {
 }
 
 // The box comes from a process of its own, whichever thread faulted and whatever lock the fault
-// left held (the allocator's, in a double free), with the process's other threads stopped. A
-// second thread's fault meanwhile waits; an overflow on a thread given its stack is reported; the
-// real-time signal that stops the others does not stop the crashing thread.
+// left held (the allocator's, in a double free), once the process's other threads stopped (one
+// held where no signal reaches it is waited for). A second thread's fault meanwhile waits; an
+// overflow on a thread given its stack is reported; the real-time signal that stops the others
+// does not stop the crashing thread.
 TEST_F(CrashHandlerTest, AFaultOnAnyThreadStartsTheBoxWithTheWholeReportAndTheOthersStopped) {
   const struct {
     int signal;
     Fault fault;
   } crashes[] = {{SIGSEGV, Fault::Write},      {SIGSEGV, Fault::OtherThread},          {SIGSEGV, Fault::DeafMainThread},
                  {SIGABRT, Fault::DoubleFree}, {SIGABRT, Fault::OtherThreadDoubleFree}, {SIGSEGV, Fault::TwoThreads},
-                 {SIGSEGV, Fault::Overflow},   {SIGSEGV, Fault::SignalledLine}};
+                 {SIGSEGV, Fault::Overflow},   {SIGSEGV, Fault::SignalledLine},        {SIGSEGV, Fault::SlowToStop}};
   for (const auto& crash : crashes) {
     const int fault = static_cast<int>(crash.fault);
     EXPECT_EQ(ExceptionLine(crash.signal, crash.fault).rfind("Exception code: ", 0), 0u) << fault;
@@ -408,7 +441,8 @@ TEST_F(CrashHandlerTest, WithoutABoxOrWithAReportThatHangsTheProcessStillEndsByI
   const char* missing[] = {"/nonexistent/quillomar"};
   EXPECT_FALSE(CrashHandler::SetBoxCommand(missing, 1));
   for (const Fault fault : {Fault::Raise, Fault::OtherThread}) {
-    EXPECT_EQ(ExceptionLine(SIGSEGV, fault, nullptr, {folder / "not-a-program"}).rfind("Exception code: 0000000B", 0), 0u);
+    const std::string line = ExceptionLine(SIGSEGV, fault, nullptr, {folder / "not-a-program"});
+    EXPECT_EQ(line.rfind("Exception code: 0000000B", 0), 0u) << line;
     EXPECT_NE(ReadAll(folder / "Error.txt").find("Build Date: "), std::string::npos);
   }
   EXPECT_EQ(ExceptionLine(SIGSEGV, Fault::HungLine), "no report");
@@ -434,7 +468,8 @@ TEST_F(CrashHandlerTest, AStandardErrorStreamThatNobodyReadsCostsTheCrashNothing
       }
       fcntl(stream[1], F_SETFL, 0);
     }
-    EXPECT_EQ(ExceptionLine(SIGSEGV, Fault::Raise, nullptr, {}, stream[1]).rfind("Exception code: 0000000B", 0), 0u) << kind;
+    const std::string line = ExceptionLine(SIGSEGV, Fault::Raise, nullptr, {}, stream[1]);
+    EXPECT_EQ(line.rfind("Exception code: 0000000B", 0), 0u) << kind << " " << line;
     const std::string report = ReadAll(folder / "Error.txt");
     EXPECT_EQ(Lines(report).back().rfind("Build Date: ", 0), 0u) << kind;
     EXPECT_EQ(ReadAll(folder / "box.txt"), report) << kind;
@@ -445,7 +480,8 @@ TEST_F(CrashHandlerTest, AStandardErrorStreamThatNobodyReadsCostsTheCrashNothing
       std::string streamed;
       char buffer[4096];
       for (ssize_t got; (got = read(stream[0], buffer, sizeof buffer)) > 0;) streamed.append(buffer, got);
-      EXPECT_EQ(streamed, report);
+      // After whatever else the process wrote there before (a sanitizer's warning, say).
+      EXPECT_TRUE(streamed.ends_with(report)) << streamed;
     }
     close(stream[0]);
   }
