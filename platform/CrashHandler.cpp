@@ -4,9 +4,11 @@
 #include <dirent.h>
 #include <execinfo.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/uio.h>
@@ -16,6 +18,7 @@
 #include <unistd.h>
 #include <xmp.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -38,11 +41,21 @@ constexpr size_t kAltStackBytes = 256 * 1024;
 constexpr size_t kEnvironmentCapacity = 4096;
 // A box's process whose program could not be started ends so; the crash then ends at once.
 constexpr int kBoxNotStarted = 127;
+// The whole report as the standard error stream gets it: every line of it fits (each at most a
+// SignalSafeText, a frame's line per frame and a few dozen others).
+constexpr size_t kWholeReportCapacity = 128 * 1024;
+// How long the crash may wait, all told, for room in the standard error stream.
+constexpr int kStreamWaitMs = 1000;
+// How long the crash waits for the other threads to confirm their stop.
+constexpr long kStopWaitMs = 1000;
+// The threads stopped for a crash, as they recorded themselves; more than this stop unrecorded.
+constexpr int kMaxParkedThreads = 256;
 
 struct State {
   bool installed = false;
   struct sigaction previous[kSignalCount];
   struct sigaction previousThreadSignal;
+  struct sigaction previousPipeSignal;
   int folderFd = -1;
   char reportPath[CrashHandler::kPathCapacity + 16] = {};
   char programPath[CrashHandler::kPathCapacity] = {};
@@ -64,6 +77,9 @@ struct BoxCommand {
   char* argv[CrashHandler::kBoxCommandWords + 5] = {};
   size_t count = 0;
   char* environment[kEnvironmentCapacity + 1] = {};
+  // The program's file, opened when the command was set: a file renamed over it or its removal
+  // since (a package's upgrade) still starts this program.
+  int programFd = -1;
 };
 
 State g_state;
@@ -76,9 +92,15 @@ volatile sig_atomic_t g_reportSaved = 0;
 volatile sig_atomic_t g_fatalSignal = 0;
 unsigned g_reportLimit = 10;
 // Written only by the handler, which runs once.
-char g_report[CrashHandler::kReportCapacity];
+char g_report[kWholeReportCapacity];
 size_t g_reportLength = 0;
 char g_maps[kMapsCapacity];
+// The standard error stream's file through a description of the crash's own that never blocks
+// (-1: none), opened in the crash; or, where that stream is a socket, the stream itself.
+int g_stream = -1;
+bool g_streamIsSocket = false;
+std::atomic<pid_t> g_parked[kMaxParkedThreads];
+std::atomic<int> g_parkedCount{0};
 
 void CopyBounded(char* destination, size_t capacity, const char* source) {
   size_t i = 0;
@@ -97,7 +119,8 @@ bool WriteAll(int fd, const char* text, size_t length) {
   return true;
 }
 
-// One report line: into the file, to the standard error stream and into the kept text.
+// One report line: into the file and into the kept text, which goes to the standard error stream
+// only once the file has all of it.
 class ReportSink {
 public:
   explicit ReportSink(int fd) : fd_(fd), filed_(fd >= 0) {}
@@ -116,8 +139,7 @@ public:
 private:
   void Emit(const char* text, size_t length) {
     filed_ = WriteAll(fd_, text, length) && filed_;
-    WriteAll(STDERR_FILENO, text, length);
-    for (size_t i = 0; i < length && g_reportLength + 1 < CrashHandler::kReportCapacity; ++i)
+    for (size_t i = 0; i < length && g_reportLength + 1 < kWholeReportCapacity; ++i)
       g_report[g_reportLength++] = text[i];
     g_report[g_reportLength] = '\0';
   }
@@ -396,38 +418,109 @@ pid_t ThreadId() { return static_cast<pid_t>(syscall(SYS_gettid)); }
 }
 
 // A thread that must not go on (it faulted while another reports, or is stopped for the crash)
-// waits here for the process's end, never returning into its code.
+// waits here for the process's end, never returning into its code. It records itself first, so
+// the crashing thread knows it stopped; it blocks the stopping signal only after that, since a
+// thread that blocks it is one the crashing thread waits no longer for.
 [[noreturn]] void Park() {
+  const int slot = g_parkedCount.fetch_add(1);
+  if (slot < kMaxParkedThreads) g_parked[slot].store(ThreadId());
   sigset_t all;
   sigfillset(&all);
   pthread_sigmask(SIG_SETMASK, &all, nullptr);
   for (;;) sigsuspend(&all);
 }
 
+bool IsParked(pid_t thread) {
+  const int count = g_parkedCount.load();
+  for (int i = 0; i < count && i < kMaxParkedThreads; ++i)
+    if (g_parked[i].load() == thread) return true;
+  return false;
+}
+
 // The report and the box's start may block on a lock the faulting code held (the loader's, in a
 // symbol lookup): the alarm still ends the process by its fault.
 void OnReportTimeout(int) { EndBy(g_fatalSignal); }
 
-
-// Sent to the process's other threads during a crash, the first real-time signal the C library
-// leaves free: every thread but this one stops (but those that block it, as a graphics driver's
-// workers do).
-void SignalOtherThreads(pid_t self) {
-  const pid_t process = getpid();
+// Calls `each` with every thread of this process but `self`.
+template <class Each>
+void ForOtherThreads(pid_t self, Each each) {
   const int tasks = open("/proc/self/task", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (tasks < 0) return;
   char entries[4096];
   ssize_t got = 0;
-  while (tasks >= 0 && (got = getdents64(tasks, entries, sizeof entries)) > 0) {
+  while ((got = getdents64(tasks, entries, sizeof entries)) > 0) {
     for (ssize_t at = 0; at < got;) {
       const auto* entry = reinterpret_cast<const dirent64*>(entries + at);
       at += entry->d_reclen;
       pid_t thread = 0;
       for (const char* digit = entry->d_name; *digit >= '0' && *digit <= '9'; ++digit)
         thread = thread * 10 + (*digit - '0');
-      if (thread > 0 && thread != self) syscall(SYS_tgkill, process, thread, SIGRTMIN);
+      if (thread > 0 && thread != self) each(thread);
     }
   }
-  if (tasks >= 0) close(tasks);
+  close(tasks);
+}
+
+// The value of the status file's field `name` (as "State:"), or null.
+const char* StatusField(const char* status, const char* name) {
+  const size_t length = std::strlen(name);
+  for (const char* line = status; *line != '\0';) {
+    if (std::strncmp(line, name, length) == 0) {
+      line += length;
+      while (*line == ' ' || *line == '\t') ++line;
+      return line;
+    }
+    const char* end = std::strchr(line, '\n');
+    if (end == nullptr) break;
+    line = end + 1;
+  }
+  return nullptr;
+}
+
+// Whether the crashing thread still waits for `thread`: while it runs, and while it can take the
+// stopping signal but has not recorded its stop. One that blocks the signal (a graphics driver's
+// workers block every signal, a thread that is being started or ends blocks it for a moment) is
+// waited for only while it runs: with the others stopped it soon sleeps, or takes the signal.
+bool StillStopping(pid_t thread) {
+  SignalSafeText path;
+  path.Add("/proc/self/task/").Dec(thread).Add("/status");
+  const int fd = open(path.Text(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char status[4096];
+  const ssize_t got = read(fd, status, sizeof status - 1);
+  close(fd);
+  if (got <= 0) return false;
+  status[got] = '\0';
+  const char* state = StatusField(status, "State:");
+  if (state == nullptr) return false;
+  if (*state == 'R') return true;
+  const char* blocked = StatusField(status, "SigBlk:");
+  if (blocked == nullptr || IsParked(thread)) return false;
+  uint64_t mask = 0;
+  for (; (*blocked >= '0' && *blocked <= '9') || (*blocked >= 'a' && *blocked <= 'f'); ++blocked)
+    mask = mask << 4 | static_cast<uint64_t>(*blocked <= '9' ? *blocked - '0' : *blocked - 'a' + 10);
+  return (mask >> (SIGRTMIN - 1) & 1) == 0;
+}
+
+long MonotonicMs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Stops the process's other threads with the first real-time signal the C library leaves free,
+// and waits until each confirmed its stop, or for at most kStopWaitMs.
+void StopOtherThreads(pid_t self) {
+  const pid_t process = getpid();
+  ForOtherThreads(self, [process](pid_t thread) { syscall(SYS_tgkill, process, thread, SIGRTMIN); });
+  const long deadline = MonotonicMs() + kStopWaitMs;
+  for (;;) {
+    bool waiting = false;
+    ForOtherThreads(self, [&waiting](pid_t thread) { waiting = waiting || StillStopping(thread); });
+    if (!waiting || MonotonicMs() >= deadline) return;
+    const timespec pause{0, 1000000};
+    nanosleep(&pause, nullptr);
+  }
 }
 
 void OnThreadSignal(int, siginfo_t*, void*) {
@@ -435,6 +528,40 @@ void OnThreadSignal(int, siginfo_t*, void*) {
   // itself (a library's timer may send the same signal), which would then never start the box.
   const pid_t crashing = g_crashThread.load();
   if (crashing != 0 && crashing != ThreadId()) Park();
+}
+
+// Opens the standard error stream's file anew, without blocking: a reader that stopped reading
+// must not hold the crash up, and the stream's own description, which a terminal or the parent
+// shares, keeps its flags. A socket (a journal's) cannot be opened so; it is sent to without
+// waiting instead. A pipe whose reader has gone cannot be opened either: nothing would read it.
+void OpenStream() {
+  struct stat info;
+  if (fstat(STDERR_FILENO, &info) != 0) return;
+  g_streamIsSocket = S_ISSOCK(info.st_mode);
+  if (!g_streamIsSocket)
+    g_stream = open("/proc/self/fd/2", O_WRONLY | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+}
+
+// The whole report to the standard error stream, waiting for room for at most kStreamWaitMs in all.
+void WriteStream() {
+  const int fd = g_streamIsSocket ? STDERR_FILENO : g_stream;
+  if (fd < 0) return;
+  const long deadline = MonotonicMs() + kStreamWaitMs;
+  const char* text = g_report;
+  size_t length = g_reportLength;
+  while (length > 0) {
+    const ssize_t written =
+        g_streamIsSocket ? send(fd, text, length, MSG_DONTWAIT | MSG_NOSIGNAL) : write(fd, text, length);
+    if (written > 0) {
+      text += written;
+      length -= static_cast<size_t>(written);
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    const long left = deadline - MonotonicMs();
+    pollfd room{fd, POLLOUT, 0};
+    if (written == 0 || errno != EAGAIN || left <= 0 || poll(&room, 1, static_cast<int>(left)) <= 0) return;
+  }
 }
 
 void CopyText(char* destination, size_t capacity, const SignalSafeText& text) {
@@ -465,10 +592,12 @@ int RunBox(void*) {
   }
   if (g_boxInput != STDIN_FILENO) syscall(SYS_dup2, g_boxInput, STDIN_FILENO);
   else syscall(SYS_fcntl, STDIN_FILENO, F_SETFD, 0);
+  // Whatever the box or its libraries write to the standard error stream never blocks it either.
+  if (g_stream >= 0) syscall(SYS_dup2, g_stream, STDERR_FILENO);
   // The crashing thread may have blocked everything; the box starts with nothing blocked.
   const uint64_t none = 0;
   syscall(SYS_rt_sigprocmask, SIG_SETMASK, &none, nullptr, sizeof none);
-  syscall(SYS_execve, g_box.argv[0], g_box.argv, g_box.environment);
+  syscall(SYS_execveat, g_box.programFd, "", g_box.argv, g_box.environment, AT_EMPTY_PATH);
   syscall(SYS_exit_group, kBoxNotStarted);
   return kBoxNotStarted;
 }
@@ -479,10 +608,10 @@ pid_t StartBox() {
   if (g_box.count == 0) return -1;
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) return -1;
-  // A report fits a pipe's usual room. One that a user's pipe limit keeps small takes the head
-  // of it, which is what the box shows; the rest must not hold the crash up.
+  // The box's share of the report fits a pipe's usual room. One that a user's pipe limit keeps
+  // small takes the head of it, which is what the box shows; the rest must not hold the crash up.
   fcntl(report[1], F_SETFL, O_NONBLOCK);
-  WriteAll(report[1], g_report, g_reportLength);
+  WriteAll(report[1], g_report, std::min(g_reportLength, CrashHandler::kReportCapacity - 1));
   close(report[1]);
   g_boxInput = report[0];
   SignalSafeText number;
@@ -515,9 +644,12 @@ void OnFatalSignal(int signal, siginfo_t* info, void* context) {
   g_fatalSignal = signal;
   ArmEndingAlarm(OnReportTimeout, g_reportLimit);
   WriteReport(signal, info, static_cast<const ucontext_t*>(context));
-  SignalOtherThreads(self);
+  OpenStream();
+  StopOtherThreads(self);
   const pid_t box = StartBox();
   alarm(0);
+  // Only once the file has all of it, and never waiting long on a reader that stopped reading.
+  WriteStream();
   // The box stays until its OK; a box that cannot show (no display) ends at once.
   int status = 0;
   while (box > 0 && waitpid(box, &status, 0) < 0 && errno == EINTR) {
@@ -559,9 +691,17 @@ void CrashHandler::Install() {
   action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
   sigemptyset(&action.sa_mask);
   for (size_t i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &action, &g_state.previous[i]);
+  // Not blocked while it runs: until the thread records its stop, the crashing thread must see it
+  // as one that takes the signal, and wait for it.
   action.sa_sigaction = OnThreadSignal;
-  action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESTART;
+  action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESTART | SA_NODEFER;
   sigaction(SIGRTMIN, &action, &g_state.previousThreadSignal);
+  // A write to a standard error stream whose reader has gone (a launcher that quit, a pipe into
+  // a pager that ended) fails instead of ending the game, or its crash's report and box. Ignored,
+  // not handled: the box's program keeps it ignored.
+  struct sigaction ignore{};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &ignore, &g_state.previousPipeSignal);
   g_state.installed = true;
 }
 
@@ -569,6 +709,7 @@ void CrashHandler::Uninstall() {
   if (!g_state.installed) return;
   for (size_t i = 0; i < kSignalCount; ++i) sigaction(kSignals[i], &g_state.previous[i], nullptr);
   sigaction(SIGRTMIN, &g_state.previousThreadSignal, nullptr);
+  sigaction(SIGPIPE, &g_state.previousPipeSignal, nullptr);
   g_state.installed = false;
 }
 
@@ -641,15 +782,25 @@ void CrashHandler::SetScreenMode(int32_t width, int32_t height, int32_t bitsPerP
 
 void CrashHandler::SetWindow(unsigned long xWindow) { g_window.store(xWindow); }
 
-bool CrashHandler::SetBoxCommand(const char* const* words, size_t count) {
+namespace {
+
+// The command's words, its program being `programFd` (taken over, closed when it does not serve).
+bool SetBox(int programFd, const char* const* words, size_t count) {
+  if (g_box.programFd >= 0) close(g_box.programFd);
+  g_box.programFd = -1;
   g_box.count = 0;
-  if (count == 0 || count > kBoxCommandWords) return false;
+  bool fits = programFd >= 0 && count > 0 && count <= CrashHandler::kBoxCommandWords;
+  for (size_t i = 0; fits && i < count; ++i)
+    fits = words[i] != nullptr && std::strlen(words[i]) < CrashHandler::kPathCapacity;
+  if (!fits) {
+    if (programFd >= 0) close(programFd);
+    return false;
+  }
   for (size_t i = 0; i < count; ++i) {
-    if (words[i] == nullptr || std::strlen(words[i]) >= kPathCapacity) return false;
-    CopyBounded(g_box.words[i], kPathCapacity, words[i]);
+    CopyBounded(g_box.words[i], CrashHandler::kPathCapacity, words[i]);
     g_box.argv[i] = g_box.words[i];
   }
-  g_box.argv[count] = const_cast<char*>(kBoxWord);
+  g_box.argv[count] = const_cast<char*>(CrashHandler::kBoxWord);
   g_box.argv[count + 1] = g_box.processId;
   g_box.argv[count + 2] = g_box.window;
   g_box.argv[count + 4] = nullptr;
@@ -658,17 +809,30 @@ bool CrashHandler::SetBoxCommand(const char* const* words, size_t count) {
   for (; environ != nullptr && environ[entries] != nullptr && entries < kEnvironmentCapacity; ++entries)
     g_box.environment[entries] = environ[entries];
   g_box.environment[entries] = nullptr;
+  g_box.programFd = programFd;
   g_box.count = count;
   return true;
 }
 
+}  // namespace
+
+bool CrashHandler::SetBoxCommand(const char* const* words, size_t count) {
+  const int program = count > 0 && words[0] != nullptr ? open(words[0], O_PATH | O_CLOEXEC) : -1;
+  return SetBox(program, words, count);
+}
+
 bool CrashHandler::SetBoxCommandToThisProgram() {
+  // The file this process runs, whatever its path names by now or later.
+  const int program = open("/proc/self/exe", O_PATH | O_CLOEXEC);
   char path[kPathCapacity];
   const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
-  if (length <= 0 || static_cast<size_t>(length) >= sizeof path) return false;
+  if (length <= 0 || static_cast<size_t>(length) >= sizeof path) {
+    if (program >= 0) close(program);
+    return false;
+  }
   path[length] = '\0';
   const char* words[] = {path};
-  return SetBoxCommand(words, 1);
+  return SetBox(program, words, 1);
 }
 
 void CrashHandler::SetReportLimit(unsigned seconds) { g_reportLimit = seconds; }

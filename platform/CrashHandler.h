@@ -3,9 +3,9 @@
 // instruction, abort, trap, bad system call) are caught on an alternate stack; a plain-text
 // report is appended to "Error.txt" in a private folder, using async-signal-safe calls only;
 // then the process's other threads are stopped and a box process of its own (see SetBoxCommand)
-// shows the report; once it ends the process ends by the same signal. The crashed process runs
-// no code of the allocator or the window system after the fault, which may have left their
-// locks held.
+// shows the report, which goes to the standard error stream as well; once the box ends the
+// process ends by the same signal. The crashed process runs no code of the allocator or the
+// window system after the fault, which may have left their locks held.
 #include <cstddef>
 #include <cstdint>
 
@@ -19,8 +19,9 @@ public:
   static constexpr const char* kBoxWord = "--crash-box";
   static constexpr size_t kBoxCommandWords = 3;
 
-  // Installs the handlers (once; later calls do nothing) and gives the calling thread its
-  // alternate stack. The program's end uninstalls them.
+  // Installs the handlers (once; later calls do nothing), ignores SIGPIPE (a write to a reader
+  // that has gone fails with EPIPE) and gives the calling thread its alternate stack. The
+  // program's end uninstalls them.
   static void Install();
   // Puts the previous handlers back.
   static void Uninstall();
@@ -45,11 +46,13 @@ public:
   // The box's command: up to kBoxCommandWords words, the program's path first, to which the
   // handler adds kBoxWord, this process's id, the window's X id in hexadecimal and the saved
   // report's path (an empty word when no file took it); the report comes on the box's standard
-  // input. The environment is the one of this call. Without a command (at the start), or when
-  // the box cannot start or ends at once, the process ends by its fault once the report is
-  // written. False, and no command, when the words do not fit.
+  // input. The program is the file the path names at this call, even once another was renamed
+  // over it or it was removed; the environment is the one of this call. Without a command (at
+  // the start), or when the box cannot start or ends at once, the process ends by its fault once
+  // the report is written. False, and no command, when the words do not fit or the program
+  // cannot be opened.
   static bool SetBoxCommand(const char* const* words, size_t count);
-  // This executable, as its path reads now, alone as the box's command.
+  // The file this process runs alone as the box's command.
   static bool SetBoxCommandToThisProgram();
   // How long writing the report and starting the box may take before the process ends by its
   // fault anyway (default 10 s); the box, once started, is waited for without a limit.
@@ -57,7 +60,8 @@ public:
 
   // True from the moment a crash is being reported.
   static bool InCrash();
-  // True once a report was written whole into the report file; the report always goes to the
-  // standard error stream as well.
+  // True once a report was written whole into the report file. The standard error stream gets
+  // the report only after the file, and a stream nobody reads holds the crash up for a second
+  // at most.
   static bool ReportSaved();
 };

@@ -41,8 +41,9 @@ bool BoxesSuppressed() {
 }
 
 // A crash's box, drawn by a process of its own, takes the window out of its way. SDL makes a new X
-// window for it when a renderer needs one of another kind: before it is first shown, or in a
-// running game (acceleration switched on), after which the new one is exposed.
+// window for it when a renderer needs one of another kind: before it is first shown, or once it
+// is (a renderer made after the switch to full screen, or acceleration switched on in a running
+// game), when SDL shows the new one at once.
 void NoteWindowForCrashBox(SDL_Window* window) {
   X11NativeWindow native;
   if (X11NativeWindowOf(window, native)) CrashHandler::SetWindow(native.window);
@@ -78,6 +79,16 @@ bool StartVideo() {
   SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   if (!started) std::fprintf(stderr, "%s: no video driver started:%s\n", program_invocation_short_name, failures.c_str());
   return started;
+}
+
+// Notes the new window as SDL shows it, inside the call that made it: the next event the game
+// handles may come only after a crash.
+int NoteShownWindow(void* window, SDL_Event* event) {
+  auto* shown = static_cast<SDL_Window*>(window);
+  if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SHOWN &&
+      event->window.windowID == SDL_GetWindowID(shown))
+    NoteWindowForCrashBox(shown);
+  return 1;
 }
 
 }  // namespace
@@ -129,6 +140,7 @@ bool SdlWindowBackend::CreateMainWindow(std::string_view title, int32_t width, i
   windowedHeight_ = height;
   bell_.Attach(window_);
   NoteWindowForCrashBox(window_);
+  SDL_AddEventWatch(NoteShownWindow, window_);
   translator_.SetClientSize(width, height);
   SDL_StartTextInput();
   if (fullScreen) SetFullScreen(true, 0, 0);
@@ -138,6 +150,7 @@ bool SdlWindowBackend::CreateMainWindow(std::string_view title, int32_t width, i
 void SdlWindowBackend::DestroyMainWindow() {
   if (window_ == nullptr) return;
   CrashHandler::SetWindow(0);
+  SDL_DelEventWatch(NoteShownWindow, window_);
   SDL_DestroyWindow(window_);
   window_ = nullptr;
 }
@@ -280,7 +293,6 @@ bool SdlWindowBackend::GetDesktopMode(int32_t& width, int32_t& height, int32_t& 
 void SdlWindowBackend::Translate(const SDL_Event& event) {
   if (event.type == SDL_QUIT && wayland_ && WaylandConnectionLost(window_)) DisplayLoss::End(WaylandDisplayName());
   if (event.type == SDL_WINDOWEVENT && window_ != nullptr && event.window.windowID == SDL_GetWindowID(window_)) {
-    if (event.window.event == SDL_WINDOWEVENT_EXPOSED) NoteWindowForCrashBox(window_);
     if (!FollowWindowManager(event.window)) return;
   } else if (unsigned long serial = 0; X11WindowManagerStateChanged(event, window_, serial)) {
     FollowManagerState(serial);

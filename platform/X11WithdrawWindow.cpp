@@ -7,13 +7,14 @@ namespace {
 int IgnoreError(Display*, XErrorEvent*) { return 0; }
 }  // namespace
 
-void X11WithdrawWindow(unsigned long window) {
-  if (window == 0) return;
+bool X11WithdrawWindow(unsigned long window) {
+  if (window == 0) return false;
   Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) return;
+  if (display == nullptr) return false;
   const auto previous = XSetErrorHandler(IgnoreError);
   XWithdrawWindow(display, window, DefaultScreen(display));
   XSync(display, False);
   XSetErrorHandler(previous);
   XCloseDisplay(display);
+  return true;
 }

@@ -1,12 +1,15 @@
 #include "framework/app/CrashReport.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
+#include "framework/app/CrashBoxPicture.h"
+#include "platform/CodePage.h"
 #include "platform/CrashBoxRequest.h"
 #include "platform/CrashHandler.h"
-#include "platform/SdlWindowBackend.h"
-#include "platform/WindowMessages.h"
+#include "platform/SdlPictureBox.h"
 #include "platform/X11WithdrawWindow.h"
 
 namespace {
@@ -26,11 +29,11 @@ constexpr const char* kNotSaved =
     "stream, and as much of it as fits is shown here.";
 constexpr const char* kRestInFile = "(The whole report is in the file named above.)";
 constexpr const char* kRestOnStream = "(The rest of the report went to the standard error stream only.)";
-// Desktop boxes do not wrap, so no line may be wider than a small screen.
+// The box does not wrap, so no line may be wider than a small screen.
 constexpr size_t kLineLimit = 76;
 // The report's opening lines: its date, the fault and where it happened.
 constexpr int kReportHeadLines = 8;
-// Nor do they scroll: the lines an 800x600 screen shows of a box, with its button and caption.
+// Nor does it scroll: the lines an 800x600 screen shows of a box, with its button and caption.
 constexpr size_t kBoxLines = 32;
 
 // Appends `line` cut into pieces of at most kLineLimit characters.
@@ -54,21 +57,32 @@ std::string_view TakeLine(std::string_view& rest) {
 
 size_t LineCount(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
 
+// Under the test runner a box would wait for a click that never comes.
+bool BoxesSuppressed() {
+  const char* test = std::getenv("QUILLOMAR_TEST");
+  return test != nullptr && test[0] != '\0' && test[0] != '0';
+}
+
 }  // namespace
 
 std::string FatalErrorText(const char* report, const char* savedPath) {
-  const bool saved = savedPath != nullptr && savedPath[0] != '\0';
+  // Paths and symbols come as the system's UTF-8; the box's text is in the framework's code page.
+  std::string path;
+  std::string body;
+  Utf8ToCp1252(savedPath == nullptr ? "" : savedPath, &path);
+  Utf8ToCp1252(report == nullptr ? "" : report, &body);
+  const bool saved = !path.empty();
   std::string text = kApology;
   text += "\n\n";
   text += saved ? kSupport : kSupportWithoutFile;
   text += '\n';
   if (saved) {
-    AppendWrapped(text, savedPath);
+    AppendWrapped(text, path);
   } else {
     text += kNotSaved;
     text += '\n';
   }
-  std::string_view rest = report == nullptr ? std::string_view() : std::string_view(report);
+  std::string_view rest = body;
   if (rest.empty()) return text;
   text += '\n';
   if (saved) {
@@ -93,21 +107,26 @@ std::string FatalErrorText(const char* report, const char* savedPath) {
   return text;
 }
 
-void ShowFatalError(WindowBackend& backend, const char* report, const char* savedPath) {
-  backend.MessageBox(FatalErrorText(report, savedPath), "Fatal Error!", MB_OK | MB_ICONHAND);
-}
-
 void InstallCrashReport(bool boxFromThisProgram) {
   CrashHandler::Install();
   if (boxFromThisProgram) CrashHandler::SetBoxCommandToThisProgram();
 }
 
-int ShowCrashBox(int argc, char** argv) {
+int ShowCrashBox(const ResourceModule& exe, int argc, char** argv) {
   CrashBoxRequest request;
   if (!ReadCrashBoxRequest(argc, argv, request)) return 1;
-  // A game window in full screen would hide the box.
-  X11WithdrawWindow(request.window);
-  SdlWindowBackend backend;
-  ShowFatalError(backend, request.report.c_str(), request.savedPath.c_str());
+  const std::string text = FatalErrorText(request.report.c_str(), request.savedPath.c_str());
+  // A game window in full screen would hide the box. Where none could be taken away (a Wayland
+  // window, which no other program may touch, or none yet) the box covers the screen itself.
+  const bool withdrawn = X11WithdrawWindow(request.window);
+  if (!BoxesSuppressed()) {
+    const CrashBoxPicture picture = DrawCrashBox(text, exe);
+    const Rect& ok = picture.okButton;
+    if (picture.width > 0 && ShowPictureBox(picture.pixels.data(), picture.width, picture.height, "Fatal Error!",
+                                            PictureBoxButton{ok.left, ok.top, ok.right, ok.bottom}, !withdrawn))
+      return 0;
+  }
+  // No way to show it: the text goes where the report went too.
+  std::fprintf(stderr, "Fatal Error!: %s\n", Cp1252ToUtf8(text).c_str());
   return 0;
 }

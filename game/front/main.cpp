@@ -11,7 +11,7 @@ GameApp g_gameApp;
 
 int main(int argc, char** argv) {
   // A crashed game shows its box through this program, started afresh: no game, no handler.
-  if (IsCrashBoxCall(argc, argv)) return ShowCrashBox(argc, argv);
+  if (IsCrashBoxCall(argc, argv)) return ShowCrashBox(ExeResources(), argc, argv);
   InstallCrashReport(true);
   const int code = WinAppEntry(&ExeResources(), argc, argv, 1);
   // A start that failed for a reason the player was told about still ends with an error.

@@ -66,7 +66,7 @@ void* CountForever(void*) {
 
 enum class Fault {
   Raise, Killed, Queued, ReadOnlyWrite, Read, Write, Jump, Abort, OtherThread, DeafMainThread, LostLine, HungLine, SignalledLine,
-  DoubleFree, OtherThreadDoubleFree, TwoThreads, Overflow, Sandboxed
+  DoubleFree, OtherThreadDoubleFree, TwoThreads, Overflow, Sandboxed, SlowToStop
 };
 pid_t lastChild = 0;
 
@@ -141,6 +141,32 @@ void* OverflowWhenTold(void*) {
   return reinterpret_cast<void*>(static_cast<intptr_t>(Recurse(0)));
 }
 
+// A thread held for a while where no signal reaches it, as one inside a slow system call may be:
+// it waits for a child that shares its memory and sleeps before it ends.
+std::atomic<pid_t> g_heldThread{0};
+alignas(16) char g_sleeperStack[64 * 1024];
+int SleepThenEnd(void*) {
+  const timespec pause{0, 400000000};
+  syscall(SYS_nanosleep, &pause, nullptr);
+  syscall(SYS_exit, 0);
+  return 0;
+}
+void* HeldInAChild(void*) {
+  g_heldThread.store(static_cast<pid_t>(syscall(SYS_gettid)));
+  clone(SleepThenEnd, g_sleeperStack + sizeof g_sleeperStack, CLONE_VM | CLONE_VFORK | SIGCHLD, nullptr);
+  for (;;) pause();
+}
+// Until that thread is held (its state "D"), for a few seconds at most.
+void WaitUntilHeld() {
+  for (int waited = 0; waited < 3000; ++waited) {
+    const pid_t held = g_heldThread.load();
+    std::ifstream stat("/proc/self/task/" + std::to_string(held) + "/stat");
+    std::string line;
+    if (held != 0 && std::getline(stat, line) && line.find(") D ") != std::string::npos) return;
+    usleep(1000);
+  }
+}
+
 // As a sandbox may: the look at another process's memory (here its own) is refused.
 void RefuseProcessVmReadv() {
   sock_filter filter[] = {
@@ -155,13 +181,14 @@ void RefuseProcessVmReadv() {
 
 // The box's command: a shell that keeps the signals it starts with blocked (bash, which keeps the
 // mask it is given), the report it is given, its words (box word, process, window, saved path)
-// and the states of the crashed process's threads meanwhile.
+// and the states of the crashed process's threads once the crashed one waits for the box.
 std::vector<std::string> RecordingBox(const std::string& folder) {
   // The mask is read first and by the shell's own commands, before it blocks anything of its own.
   const std::string script = "while read -r key value; do [ \"$key\" = SigBlk: ] && echo \"$value\" > '" + folder +
                              "/blocked.txt'; done < /proc/$$/status; cat > '" + folder +
                              "/box.txt'; printf '%s\\n' \"$0\" \"$1\" \"$2\" \"$3\" > '" + folder +
-                             "/args.txt'; sed 's/.*) //' /proc/$1/task/*/stat | cut -c1 | tr -d '\\n' > '" + folder +
+                             "/args.txt'; for _ in $(seq 300); do grep -qs '^do_wait$' /proc/$1/task/*/wchan && break; sleep 0.01; "
+                             "done; sed 's/.*) //' /proc/$1/task/*/stat | cut -c1 | tr -d '\\n' > '" + folder +
                              "/states.txt'";
   return {"/bin/bash", "-c", script};
 }
@@ -180,9 +207,10 @@ constexpr unsigned long kWindow = 0x2A00007;
 // `folder` and then faults (Read, Write and Jump at `at`; Killed and Queued by `signal` from this
 // process; OtherThread and DeafMainThread by a store through a null pointer on a second thread,
 // the latter while the main thread takes no signal; TwoThreads on a second and a third), while
-// another thread counts; answers how the child ended.
+// another thread counts, with `stream` as its standard error stream when given; answers how the
+// child ended.
 int CrashChild(const std::string& folder, int signal, Fault fault = Fault::Raise, volatile char* at = nullptr,
-               std::vector<std::string> box = {}) {
+               std::vector<std::string> box = {}, int stream = -1) {
   if (box.empty()) box = RecordingBox(folder);
   std::vector<const char*> words;
   for (const std::string& word : box) words.push_back(word.c_str());
@@ -190,6 +218,7 @@ int CrashChild(const std::string& folder, int signal, Fault fault = Fault::Raise
   if (pipe(ready) != 0) return -1;
   const pid_t child = fork();
   if (child == 0) {
+    if (stream >= 0) dup2(stream, STDERR_FILENO);
     CrashHandler::Install();
     if (!CrashHandler::SetReportFolder(folder.c_str())) _exit(90);
     CrashHandler::SetProgram("/usr/games/quillomar", "v.1.0.0.0");
@@ -216,6 +245,11 @@ int CrashChild(const std::string& folder, int signal, Fault fault = Fault::Raise
       FreeTwice();
     } else if (fault == Fault::Sandboxed) {
       RefuseProcessVmReadv();
+      Touch(nullptr, true);
+    } else if (fault == Fault::SlowToStop) {
+      pthread_t held;
+      pthread_create(&held, nullptr, HeldInAChild, nullptr);
+      WaitUntilHeld();
       Touch(nullptr, true);
     } else if (fault == Fault::OtherThread || fault == Fault::DeafMainThread || fault == Fault::TwoThreads ||
                fault == Fault::OtherThreadDoubleFree || fault == Fault::Overflow) {
@@ -294,9 +328,10 @@ int Find(const std::vector<std::string>& lines, const std::string& prefix, int f
 class CrashHandlerTest : public ::testing::Test {
 protected:
   // The line naming the signal in the one report of a child that ends by `signal` after `fault`.
-  std::string ExceptionLine(int signal, Fault fault, volatile char* at = nullptr, std::vector<std::string> box = {}) {
+  std::string ExceptionLine(int signal, Fault fault, volatile char* at = nullptr, std::vector<std::string> box = {},
+                            int stream = -1) {
     for (const char* name : {"Error.txt", "box.txt", "args.txt", "states.txt", "blocked.txt"}) unlink((folder / name).c_str());
-    const int status = CrashChild(folder.Path(), signal, fault, at, std::move(box));
+    const int status = CrashChild(folder.Path(), signal, fault, at, std::move(box), stream);
     const auto lines = Lines(ReadAll(folder / "Error.txt"));
     if (!EndedBy(status, signal)) return "ended by status " + std::to_string(status);
     return lines.size() > 1 ? lines[1] : "no report";
@@ -370,16 +405,17 @@ TEST_F(CrashHandlerTest, TheProgramsEndPutsThePreviousHandlersBack) {
 }
 
 // The box comes from a process of its own, whichever thread faulted and whatever lock the fault
-// left held (the allocator's, in a double free), with the process's other threads stopped. A
-// second thread's fault meanwhile waits; an overflow on a thread given its stack is reported; the
-// real-time signal that stops the others does not stop the crashing thread.
+// left held (the allocator's, in a double free), once the process's other threads stopped (one
+// held where no signal reaches it is waited for). A second thread's fault meanwhile waits; an
+// overflow on a thread given its stack is reported; the real-time signal that stops the others
+// does not stop the crashing thread.
 TEST_F(CrashHandlerTest, AFaultOnAnyThreadStartsTheBoxWithTheWholeReportAndTheOthersStopped) {
   const struct {
     int signal;
     Fault fault;
   } crashes[] = {{SIGSEGV, Fault::Write},      {SIGSEGV, Fault::OtherThread},          {SIGSEGV, Fault::DeafMainThread},
                  {SIGABRT, Fault::DoubleFree}, {SIGABRT, Fault::OtherThreadDoubleFree}, {SIGSEGV, Fault::TwoThreads},
-                 {SIGSEGV, Fault::Overflow},   {SIGSEGV, Fault::SignalledLine}};
+                 {SIGSEGV, Fault::Overflow},   {SIGSEGV, Fault::SignalledLine},        {SIGSEGV, Fault::SlowToStop}};
   for (const auto& crash : crashes) {
     const int fault = static_cast<int>(crash.fault);
     EXPECT_EQ(ExceptionLine(crash.signal, crash.fault).rfind("Exception code: ", 0), 0u) << fault;
@@ -389,6 +425,9 @@ TEST_F(CrashHandlerTest, AFaultOnAnyThreadStartsTheBoxWithTheWholeReportAndTheOt
     EXPECT_TRUE(!lines.empty() && lines.back().rfind("Build Date: ", 0) == 0) << fault;
     // As much as the handler keeps: all of it but for the overflow's many frames.
     EXPECT_EQ(ReadAll(folder / "box.txt"), report.substr(0, CrashHandler::kReportCapacity - 1)) << fault;
+    // The process's id, whichever thread faulted: the box ties itself to its parent by it.
+    const std::string words = std::string(CrashHandler::kBoxWord) + "\n" + std::to_string(lastChild) + "\n";
+    EXPECT_EQ(ReadAll(folder / "args.txt").substr(0, words.size()), words) << fault;
     const std::string states = ReadAll(folder / "states.txt");
     EXPECT_TRUE(!states.empty() && states.find_first_not_of('S') == std::string::npos) << fault << " " << states;
     EXPECT_EQ(ReadAll(folder / "blocked.txt"), "0000000000000000\n") << fault;
@@ -398,12 +437,63 @@ TEST_F(CrashHandlerTest, AFaultOnAnyThreadStartsTheBoxWithTheWholeReportAndTheOt
 // Where no box can start, the process ends by its fault at once, its report kept; so does a report
 // that never ends, once its time is up.
 TEST_F(CrashHandlerTest, WithoutABoxOrWithAReportThatHangsTheProcessStillEndsByItsFault) {
+  { std::ofstream(folder / "not-a-program") << "#!/bin/sh\n"; }
+  const char* missing[] = {"/nonexistent/quillomar"};
+  EXPECT_FALSE(CrashHandler::SetBoxCommand(missing, 1));
   for (const Fault fault : {Fault::Raise, Fault::OtherThread}) {
-    EXPECT_EQ(ExceptionLine(SIGSEGV, fault, nullptr, {folder / "missing"}).rfind("Exception code: 0000000B", 0), 0u);
+    const std::string line = ExceptionLine(SIGSEGV, fault, nullptr, {folder / "not-a-program"});
+    EXPECT_EQ(line.rfind("Exception code: 0000000B", 0), 0u) << line;
     EXPECT_NE(ReadAll(folder / "Error.txt").find("Build Date: "), std::string::npos);
   }
   EXPECT_EQ(ExceptionLine(SIGSEGV, Fault::HungLine), "no report");
   EXPECT_FALSE(ReadAll(folder / "Error.txt").empty());
+}
+
+// The standard error stream gets the report only once the file has all of it, and never holds
+// the crash up: a pipe whose reader has gone, or a full one that nobody reads, still gives the
+// whole report and the box; a stream that is read gets the whole report. The stream's description,
+// which whoever started the game shares, keeps its flags. In play, a write to a reader that has
+// gone fails and the game goes on.
+TEST_F(CrashHandlerTest, AStandardErrorStreamThatNobodyReadsCostsTheCrashNothing) {
+  enum class Reader { Reads, Gone, Stopped };
+  for (const Reader reader : {Reader::Reads, Reader::Gone, Reader::Stopped}) {
+    const int kind = static_cast<int>(reader);
+    int stream[2];
+    ASSERT_EQ(pipe(stream), 0);
+    if (reader == Reader::Gone) close(stream[0]);
+    if (reader == Reader::Stopped) {
+      fcntl(stream[1], F_SETFL, O_NONBLOCK);
+      const std::string block(4096, 'x');
+      while (write(stream[1], block.data(), block.size()) > 0) {
+      }
+      fcntl(stream[1], F_SETFL, 0);
+    }
+    const std::string line = ExceptionLine(SIGSEGV, Fault::Raise, nullptr, {}, stream[1]);
+    EXPECT_EQ(line.rfind("Exception code: 0000000B", 0), 0u) << kind << " " << line;
+    const std::string report = ReadAll(folder / "Error.txt");
+    EXPECT_EQ(Lines(report).back().rfind("Build Date: ", 0), 0u) << kind;
+    EXPECT_EQ(ReadAll(folder / "box.txt"), report) << kind;
+    EXPECT_EQ(fcntl(stream[1], F_GETFL) & O_NONBLOCK, 0) << kind;
+    close(stream[1]);
+    if (reader == Reader::Gone) continue;
+    if (reader == Reader::Reads) {
+      std::string streamed;
+      char buffer[4096];
+      for (ssize_t got; (got = read(stream[0], buffer, sizeof buffer)) > 0;) streamed.append(buffer, got);
+      // After whatever else the process wrote there before (a sanitizer's warning, say).
+      EXPECT_TRUE(streamed.ends_with(report)) << streamed;
+    }
+    close(stream[0]);
+  }
+  EXPECT_EXIT(
+      {
+        CrashHandler::Install();
+        int gone[2];
+        if (pipe(gone) != 0) _exit(90);
+        close(gone[0]);
+        _exit(write(gone[1], "x", 1) < 0 && errno == EPIPE ? 0 : 91);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(CrashHandlerTest, ReportsAreAppendedAndNamedBySignal) {

@@ -17,9 +17,13 @@
 
 #include "EnvironmentGuard.h"
 #include "ScratchFolder.h"
+#include "platform/CrashHandler.h"
 #include "platform/DisplayLoss.h"
+#include "platform/SdlPictureBox.h"
 #include "platform/VideoDriverOrder.h"
 #include "platform/WindowMessages.h"
+#include "platform/X11ErrorHandlers.h"
+#include "platform/X11NativeWindow.h"
 #include "platform/X11WindowManager.h"
 #include "platform/X11WindowSize.h"
 
@@ -237,6 +241,50 @@ TEST(SdlWindowBackendOnX, ALostDisplayEndsTheProcessWithWhatItKeeps) {
   const std::string told((std::istreambuf_iterator<char>(said)), std::istreambuf_iterator<char>());
   EXPECT_NE(told.find("was lost"), std::string::npos) << told;
   EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+}
+
+// SDL makes a new X window when a renderer needs one of another kind, and shows it at once in
+// place of a shown one. A crash at any moment after that names the new window to its box, which
+// takes it out of the way.
+TEST(SdlWindowBackendOnX, ACrashNamesTheWindowSdlMadeAnewToItsBox) {
+  ScratchFolder folder;
+  FILE* server = popen("echo $$; exec Xvfb -displayfd 1 -noreset -screen 0 1024x768x24 -nolisten tcp 2>/dev/null", "r");
+  pid_t serverId = -1;
+  int number = -1;
+  ASSERT_TRUE(server != nullptr && std::fscanf(server, "%d %d", &serverId, &number) == 2) << "Xvfb is needed";
+  {
+    const EnvironmentGuard display("DISPLAY"), driver("SDL_VIDEODRIVER");
+    setenv("DISPLAY", (":" + std::to_string(number)).c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    SdlWindowBackend backend;
+    ASSERT_TRUE(backend.CreateMainWindow("Quillomar", 800, 600, false));
+    backend.ShowWindow();
+    X11NativeWindow first, made;
+    ASSERT_TRUE(X11NativeWindowOf(backend.NativeWindow(), first));
+    SDL_Renderer* renderer = SDL_CreateRenderer(backend.NativeWindow(), -1, SDL_RENDERER_ACCELERATED);
+    ASSERT_NE(renderer, nullptr) << SDL_GetError();
+    ASSERT_TRUE(X11NativeWindowOf(backend.NativeWindow(), made));
+    EXPECT_NE(made.window, first.window);
+    const std::string said = folder / "window";
+    const pid_t crashed = fork();
+    if (crashed == 0) {
+      CrashHandler::Install();
+      const std::string script = "printf %s \"$2\" > '" + said + "'";
+      const char* box[] = {"/bin/sh", "-c", script.c_str()};
+      if (!CrashHandler::SetBoxCommand(box, 3)) _exit(90);
+      raise(SIGSEGV);
+      _exit(91);
+    }
+    int status = 0;
+    waitpid(crashed, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << status;
+    char hex[24];
+    std::snprintf(hex, sizeof hex, "%lX", made.window);
+    std::ifstream window(said);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(window)), std::istreambuf_iterator<char>()), hex);
+    SDL_DestroyRenderer(renderer);
+  }
+  if (End(serverId)) pclose(server);
 }
 
 // The backend's window, shown under a window manager, with the means a desktop has to act on it
@@ -457,6 +505,34 @@ TEST_P(UnderAWindowManager, AMaximiseComesAsTheCommandAndTheWindowKeepsItsSize) 
     }
     return rang;
   }));
+}
+
+// The crash's box takes the keyboard, and answers Return, Enter, Escape, a click on its button and
+// its close through the window manager.
+TEST(PictureBoxUnderAWindowManager, AnswersItsKeysItsButtonAndItsClose) {
+  ManagedDisplay display("openbox");
+  ASSERT_TRUE(display.Ready()) << "Xvfb and openbox are needed: ./dev installs them";
+  const std::vector<uint8_t> picture(200 * 100 * 4, 0x80);
+  for (const std::string answer : {"key Return", "key KP_Enter", "key Escape", "click", "close"}) {
+    const pid_t box = fork();
+    if (box == 0) _exit(ShowPictureBox(picture.data(), 200, 100, "Answer me", {60, 60, 140, 90}, false) ? 0 : 1);
+    // Until the box has the keyboard (xdotool's search fails when a window goes as it looks).
+    const std::string focused = "for _ in $(seq 300); do id=$(xdotool search --onlyvisible --pid " + std::to_string(box) +
+                                " --name '^Answer me$' 2>/dev/null | head -n 1); [ -n \"$id\" ] && [ \"$(xdotool "
+                                "getwindowfocus 2>/dev/null)\" = \"$id\" ] && break; sleep 0.1; done; [ -n \"$id\" ] && ";
+    const std::string give = answer == "close"   ? "wmctrl -i -c \"$id\""
+                             : answer == "click" ? "xdotool mousemove --window \"$id\" 100 75 click 1"
+                                                 : "xdotool " + answer;
+    EXPECT_EQ(std::system((focused + give).c_str()), 0) << answer;
+    int status = -1;
+    bool reaped = false;
+    EXPECT_TRUE(Eventually([&] { return reaped = reaped || waitpid(box, &status, WNOHANG) == box; })) << answer;
+    if (!reaped) {
+      kill(box, SIGKILL);
+      waitpid(box, nullptr, 0);
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << answer << " " << status;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(LightManagers, UnderAWindowManager, ::testing::Values("openbox", "fluxbox", "icewm"),

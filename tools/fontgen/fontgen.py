@@ -246,6 +246,15 @@ def bake_exe(root):
          forced_widths=forced, cell_metrics=(14, 11, 18))
 
 
+# The crash box's font, in the executable since the box may not rely on the asset pack: every
+# character of the code page, fixed-width so the report's columns line up, dark on a light box.
+def bake_exe_crash_box(root, codes):
+    spec = Font(90, 89, "font-crash-box", FONT_DIR + "DejaVuSansMono.ttf", 12, (0x1C, 0x1C, 0x1C))
+    bake(spec, codes,
+         os.path.join(root, "assets/exe/PNG/90-font-crash-box.png"),
+         os.path.join(root, "assets/exe/TXT/89-font-crash-box.txt"))
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "."
     codes = list(range(0x21, 0x7F)) + [c for c in range(0x80, 0x100) if c not in CP1252_HOLES]
@@ -255,6 +264,7 @@ def main():
              os.path.join(root, "assets/pack/PNG/%d-%s.png" % (spec.glyph_id, slug)),
              os.path.join(root, "assets/pack/TXT/%d-%s.txt" % (spec.metrics_id, slug)))
     bake_exe(root)
+    bake_exe_crash_box(root, codes)
 
 
 if __name__ == "__main__":
