@@ -4,12 +4,6 @@
 
 #include "framework/gfx/FrameSize.h"
 
-bool NullRenderBackend::FreeVideoMemory(uint64_t& bytes, bool& known) {
-    bytes = 0;
-    known = false;
-    return true;
-}
-
 // The copy is taken whole: the frame always holds the whole picture.
 bool NullRenderBackend::PresentFrame(const uint8_t* frame, int32_t pitch, const Rect&, const Rect&) {
     if (!frame || pitch < kFrameWidth * 4) return false;

@@ -40,12 +40,6 @@ std::unique_ptr<SdlFrameBackend> SdlFrameBackend::Create(SDL_Window* window, Sdl
 SdlFrameBackend::SdlFrameBackend(std::unique_ptr<SdlWindowCanvas> canvas)
     : canvas_(std::move(canvas)), pool_(HelperThreads()), rows_(static_cast<size_t>(pool_.Parts())) {}
 
-bool SdlFrameBackend::FreeVideoMemory(uint64_t& bytes, bool& known) {
-    bytes = 0;
-    known = false;
-    return true;
-}
-
 void SdlFrameBackend::Scale(const uint8_t* frame, int32_t pitch, const std::vector<Rect>& areas,
                             const PictureTarget& target) {
     int64_t pixels = 0;

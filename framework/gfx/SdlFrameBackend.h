@@ -5,41 +5,26 @@
 #include <memory>
 #include <vector>
 
+#include "framework/gfx/FrameOnlyBackend.h"
 #include "framework/gfx/FrameStretch.h"
-#include "framework/gfx/RenderBackend.h"
 #include "framework/gfx/SdlWindowCanvas.h"
 #include "framework/gfx/ShownFrame.h"
 #include "framework/gfx/WorkerPool.h"
 
-// The drawing device of the software path on an SDL window. It draws no quads; it shows the
-// 800x600 frame in a picture of the window's size that it keeps between presents. A present
-// scales only the tiles of the frame that differ from the frame shown last, grown by the filter's
-// reach, and sends only those parts; a present with nothing changed sends the kept picture again.
+// The drawing device of the software path on an SDL window. It shows the 800x600 frame in a
+// picture of the window's size that it keeps between presents. A present scales only the tiles of
+// the frame that differ from the frame shown last, grown by the filter's reach, and sends only
+// those parts; a present with nothing changed sends the kept picture again.
 // When the window's size or the picture's place changes, the picture and the black around it are
 // drawn whole. Large scalings are shared with a few threads.
-class SdlFrameBackend : public RenderBackend {
+class SdlFrameBackend : public FrameOnlyBackend {
 public:
     // Null when the window can show no picture.
     static std::unique_ptr<SdlFrameBackend> Create(SDL_Window* window,
                                                    SdlWindowCanvas::Kind kind = SdlWindowCanvas::Kind::Any);
 
-    bool FreeVideoMemory(uint64_t& bytes, bool& known) override;
-    Caps GetCaps() override { return Caps{}; }
-    Texture* CreateTexture(int32_t, int32_t, TextureFormat, bool) override { return nullptr; }
-    void DestroyTexture(Texture*) override {}
-    bool UpdateTexture(Texture*, const uint8_t*, int32_t) override { return false; }
-    bool SetTarget(Texture*) override { return false; }
-    bool BeginScene() override { return true; }
-    bool EndScene() override { return true; }
-    bool Clear(const Rect*, uint32_t) override { return false; }
-    bool SetClip(const Rect*) override { return true; }
-    bool SetBlending(bool) override { return true; }
-    bool DrawQuad(Texture*, const Vertex (&)[4]) override { return false; }
-    bool ReadPixels(const Rect&, uint8_t*, int32_t) override { return false; }
-    bool PresentTarget(Texture*, const Rect&) override { return false; }
     bool PresentFrame(const uint8_t* frame, int32_t pitch, const Rect& dest, const Rect& changed) override;
     bool SetVSync(bool on) override { return canvas_->SetVSync(on); }
-    bool IsLost() override { return false; }
 
     // A scaling of at least this many pixels is shared with the threads, in bands of rows.
     static constexpr int64_t kSharedFrom = 1 << 18;
