@@ -11,9 +11,11 @@
 // process as DisplayLoss does.
 class X11ErrorHandlers {
 public:
-  // Puts ours in force. SDL puts its own in as its X video starts and puts back what it found
-  // around the few requests it expects to fail, so this comes once SDL's video has started; SDL
-  // puts Xlib's error handler back as it ends.
+  // Puts ours in force. SDL puts its own in as its X video starts (it passes every error on to
+  // the one it found) and puts back what it found around the few requests it expects to fail, so
+  // this comes once SDL's video has started; SDL puts back the handler it found as it ends, before
+  // it closes its connections, so this comes before SDL's video starts too where errors of its
+  // last requests can come.
   static void Install();
   // Puts back the handler of a lost connection that was in force before Install.
   static void Remove();
