@@ -33,19 +33,9 @@ mkdir -p "$work/bin"
 cp "$(dirname "$program")/resource.pak" "$work/bin/"
 game=$work/bin/quillomar
 
-Xvfb -displayfd 5 -noreset -screen 0 1280x800x24 -nolisten tcp 5>"$work/display" 2>"$work/xvfb.log" &
-deadline=$((SECONDS + 60))
-until [ -s "$work/display" ] || [ $SECONDS -ge $deadline ]; do sleep 0.1; done
-[ -s "$work/display" ] || fail "the X server did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(cat "$work/display")
-HOME=$work fluxbox >"$work/fluxbox.out" 2>&1 &
-fluxbox_pid=$!
-deadline=$((SECONDS + 120))
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
-  kill -0 "$fluxbox_pid" 2>/dev/null || fail "the window manager ended: $(cat "$work/fluxbox.out")"
-  [ $SECONDS -ge $deadline ] && fail "the window manager never came"
-  sleep 0.1
-done
+. "$(dirname "$0")/x_session.sh"
+start_server screen
+start_manager fluxbox
 
 # Starts a fresh copy of the game in full screen, with a home of its own, its standard error
 # going to file descriptor 3, and waits until the window manager holds its window in full screen:

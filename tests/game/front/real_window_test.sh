@@ -30,17 +30,7 @@ done
 mkdir -p "$work/bin"
 cp "$program" "$(dirname "$program")/resource.pak" "$work/bin/"
 game=$work/bin/$(basename "$program")
-
-# Starts an X server of its own on a free display number and sets DISPLAY to it. It must not
-# reset when its last client leaves: a reset drops a client that connects meanwhile (the game,
-# while xdotool polls for its window), which then finds no display.
-start_server() {
-  local name=$1 deadline=$((SECONDS + 60))
-  Xvfb -displayfd 5 -noreset -screen 0 1280x800x24 -nolisten tcp 5>"$work/$name.display" 2>"$work/$name.log" &
-  until [ -s "$work/$name.display" ] || [ $SECONDS -ge $deadline ]; do sleep 0.1; done
-  [ -s "$work/$name.display" ] || fail "the X server did not start: $(cat "$work/$name.log")"
-  export DISPLAY=:$(cat "$work/$name.display")
-}
+. "$here/x_session.sh"
 
 # A fresh home whose settings ask for full screen with the 4:3 picture, and no music.
 new_home() {
@@ -119,15 +109,7 @@ grep -h "ERROR SUMMARY" "$work"/memcheck.*.log
 
 # 2. With a window manager, without valgrind.
 start_server managed
-openbox >"$work/openbox.out" 2>&1 &
-openbox_pid=$!
-# The manager is ready once it names itself on the root window.
-deadline=$((SECONDS + 120))
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
-  kill -0 "$openbox_pid" 2>/dev/null || fail "the window manager ended: $(cat "$work/openbox.out")"
-  [ $SECONDS -ge $deadline ] && fail "the window manager never came"
-  sleep 0.1
-done
+start_manager openbox
 new_home managed
 "$game" >"$work/game.out" 2>&1 &
 game_pid=$!
