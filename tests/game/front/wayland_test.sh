@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The real program, built without sanitizers, under headless Wayland compositors at 1280x800:
 #  1. sway, natively, started in a window on the accelerated path: the main menu is drawn;
-#     Alt+Enter shows it in full screen at the screen's size, Esc takes it back to its window,
-#     and a click on Quit where the window shows it ends the game, the window kept in the settings;
+#     Alt+Enter shows it in full screen at the screen's size, which stays, Esc takes it back to its
+#     window, and a click on Quit where the window shows it ends the game, the window kept in the
+#     settings;
 #  2. sway, asked for X11 where there is none: the game starts natively all the same, on the
 #     software path, in full screen; a click on Quit where the full screen shows it ends it;
 #  3. sway, natively: the compositor's end ends the game with status 69, what a quit keeps kept;
@@ -11,7 +12,8 @@
 #  5. weston, which offers no seat (on which SDL's Wayland video crashes): alone, the game says why
 #     no video driver started and ends with status 1; with XWayland it runs through X; a fault as
 #     SDL's video starts leaves its report in Error.txt.
-# Every wait polls for the state it needs, within a bound far above what a loaded machine takes.
+# Every wait polls for the state it needs, within a bound far above what a loaded machine takes;
+# only a state that must last is looked at again after a fixed time.
 # Usage: wayland_test.sh <program> <input tool> <crash preload>
 set -u
 program=$1
@@ -92,6 +94,9 @@ left=$((x + (width - 800) / 2)) top=$((y + (height - 600) / 2))
 session_keys 56 28
 session_wait_window "$game" "xdg_shell 1 0 0 1280 800"
 /usr/bin/python3 "$picture" full-screen grim "$work/window.png" 240 || fail "full screen is wrong natively"
+# The compositor lists nothing for the game to wait for: its full screen stays.
+sleep 10
+session_window_matches "$game" "xdg_shell 1 0 0 1280 800" || fail "full screen did not stay: $(session_window "$game")"
 session_keys 1
 session_wait_window "$game" "xdg_shell 0 .*"
 /usr/bin/python3 "$picture" window grim "$work/window.png" "$left" "$top" 240 || fail "the window did not come back"
