@@ -321,6 +321,9 @@ bool SdlWindowBackend::RequestWaitedOut() const {
 }
 
 void SdlWindowBackend::AskManager(bool fullScreen) {
+  // Only an X window manager lists the window's state. A Wayland compositor lists nothing, and a
+  // wait for it to would run out and take the game out of the full screen it was given.
+  if (!x11_) return;
   // With nothing of the game's waiting, what the window manager lists already needs no answer.
   if ((!managerRequest_ || RequestWaitedOut()) && fullScreen == ManagerFullScreen()) {
     managerRequest_.reset();

@@ -90,7 +90,7 @@ private:
   // Whether the window manager lists full screen for the window now.
   bool ManagerFullScreen() const;
   // Makes the game's full-screen request the one to wait for, superseding any before it, unless
-  // the window manager lists what it asks with nothing else waiting.
+  // the window manager lists what it asks with nothing else waiting. On X11 only.
   void AskManager(bool fullScreen);
   // Whether the wait of the request of the game's that waits for the window manager has run out.
   bool RequestWaitedOut() const;

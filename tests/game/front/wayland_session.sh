@@ -62,8 +62,9 @@ session_start() {
         echo "seat * hide_cursor 100"
         if [ "$kind" = sway-xwayland ]; then
           echo "xwayland force"
-          # Its display is named once root's clients may use it.
-          echo "exec xhost +si:localuser:$(id -un) && printenv DISPLAY >$session_runtime/display"
+          # Sway names its display as it starts, before it runs the commands here, whether or not
+          # its XWayland takes clients yet.
+          echo "exec printenv DISPLAY >$session_runtime/display"
         else
           echo "xwayland disable"
         fi
@@ -101,12 +102,25 @@ session_start() {
     *) session_fail "no compositor $kind" ;;
   esac
   if [ -f "$session_runtime/display" ] || [ "$kind" = sway-xwayland ]; then
-    session_until test -s "$session_runtime/display" || session_fail "no XWayland display"
+    session_until test -s "$session_runtime/display" ||
+      session_fail "no XWayland display: $(cat "$folder/compositor.log")"
     export DISPLAY
     DISPLAY=$(cat "$session_runtime/display")
+    # Until its XWayland takes clients, the user it runs as cannot let root's in either.
+    if [ ${#as_user[@]} -gt 0 ]; then
+      session_until session_let_in "${as_user[@]}" ||
+        session_fail "XWayland did not let $(id -un) in: $(cat "$folder/xhost.out" "$folder/compositor.log")"
+    fi
     # Its XWayland starts at the first client under weston.
-    session_until xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 || session_fail "XWayland does not answer"
+    session_until xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null 2>&1 ||
+      session_fail "XWayland does not answer: $(cat "$folder/compositor.log")"
   fi
+}
+
+# XWayland lets the caller in, asked by the user it runs as (the command that runs as that user).
+session_let_in() {
+  "$@" env -i PATH=/usr/bin:/bin DISPLAY="$DISPLAY" timeout 60 xhost "+si:localuser:$(id -un)" \
+    >"$session_folder/xhost.out" 2>&1
 }
 
 session_sway_ready() {

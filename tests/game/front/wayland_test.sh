@@ -1,17 +1,22 @@
 #!/usr/bin/env bash
 # The real program, built without sanitizers, under headless Wayland compositors at 1280x800:
 #  1. sway, natively, started in a window on the accelerated path: the main menu is drawn;
-#     Alt+Enter shows it in full screen at the screen's size, Esc takes it back to its window,
-#     and a click on Quit where the window shows it ends the game, the window kept in the settings;
+#     Alt+Enter shows it in full screen at the screen's size, which stays, Esc takes it back to its
+#     window, and a click on Quit where the window shows it ends the game, the window kept in the
+#     settings;
 #  2. sway, asked for X11 where there is none: the game starts natively all the same, on the
 #     software path, in full screen; a click on Quit where the full screen shows it ends it;
-#  3. sway, natively: the compositor's end ends the game with status 69, what a quit keeps kept;
-#  4. sway through XWayland: the game runs as an X client, and the compositor's end is the X
-#     display's, status 69 too;
-#  5. weston, which offers no seat (on which SDL's Wayland video crashes): alone, the game says why
+#  3. sway, natively, with no helper program on the path: a crash shows the game's own box over
+#     the whole output, the game waits for it, and Return on it ends the game by its fault;
+#  4. sway, natively: the compositor's end ends the game with status 69, what a quit keeps kept;
+#  5. sway through XWayland: the game runs as an X client; started in a window it stays one in its
+#     tile, though sway lists it as maximised, and keeps it at the close; the compositor's end is
+#     the X display's, status 69 too;
+#  6. weston, which offers no seat (on which SDL's Wayland video crashes): alone, the game says why
 #     no video driver started and ends with status 1; with XWayland it runs through X; a fault as
 #     SDL's video starts leaves its report in Error.txt.
-# Every wait polls for the state it needs, within a bound far above what a loaded machine takes.
+# Every wait polls for the state it needs, within a bound far above what a loaded machine takes;
+# only a state that must last is looked at again after a fixed time.
 # Usage: wayland_test.sh <program> <input tool> <crash preload>
 set -u
 program=$1
@@ -65,10 +70,10 @@ ended_with() {
   {
     while kill -0 "$game" && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
   } 2>/dev/null
-  kill -0 "$game" 2>/dev/null && fail "the game did not end: $(cat "$work/$name.out")"
+  kill -0 "$game" 2>/dev/null && fail "the game $name did not end: $(cat "$work/$name.out")"
   { wait "$game"; } 2>/dev/null
   status=$?
-  [ "$status" -eq "$expected" ] || fail "the game ended with $status, not $expected: $(cat "$work/$name.out")"
+  [ "$status" -eq "$expected" ] || fail "the game $name ended with $status, not $expected: $(cat "$work/$name.out")"
 }
 
 # The place of the game's window on sway: shell, full-screen mode, x, y, width, height.
@@ -92,6 +97,9 @@ left=$((x + (width - 800) / 2)) top=$((y + (height - 600) / 2))
 session_keys 56 28
 session_wait_window "$game" "xdg_shell 1 0 0 1280 800"
 /usr/bin/python3 "$picture" full-screen grim "$work/window.png" 240 || fail "full screen is wrong natively"
+# The compositor lists nothing for the game to wait for: its full screen stays.
+sleep 10
+session_window_matches "$game" "xdg_shell 1 0 0 1280 800" || fail "full screen did not stay: $(session_window "$game")"
 session_keys 1
 session_wait_window "$game" "xdg_shell 0 .*"
 /usr/bin/python3 "$picture" window grim "$work/window.png" "$left" "$top" 240 || fail "the window did not come back"
@@ -111,7 +119,23 @@ session_click $(((1280 - shown) / 2 + quit_x * shown / 800)) $((quit_y * 800 / 6
 ended_with 0
 grep -qx 'FullScreen=1' "$(settings_of $name)" || fail "full screen was not kept"
 
-# 3. The compositor's end, natively.
+# 3. A crash, natively, with no helper program on the path: the game's own box covers the output
+# while the game waits for it, and Return on it ends the game by its fault.
+name=crashed
+mkdir "$work/nothing"
+start_game $name 'MusicOn=0\nFullScreen=0\n' SDL_VIDEODRIVER=wayland QUILLOMAR_TEST=0 PATH="$work/nothing"
+session_wait_window "$game" "xdg_shell 0 .*"
+/usr/bin/python3 "$picture" menu grim "$work/menu.png" 240 "$game" || fail "no main menu before the crash"
+kill -SEGV "$game"
+/usr/bin/python3 "$picture" box grim "$work/box.png" 120 || fail "no box covering the output after the crash"
+box=$(pgrep -P "$game")
+[ -n "$box" ] || fail "no box process"
+session_wait_window "$box" "xdg_shell 1 0 0 1280 800"
+kill -0 "$game" 2>/dev/null || fail "the game did not wait for its box"
+session_keys 28
+ended_with $((128 + 11))
+
+# 4. The compositor's end, natively.
 name=lost
 start_game $name 'MusicOn=0\n' SDL_VIDEODRIVER=wayland
 session_wait_window "$game" "xdg_shell .*"
@@ -120,8 +144,19 @@ ended_with 69
 grep -q '^SoundsVolume=' "$(settings_of $name)" || fail "nothing was kept at the compositor's end"
 session_end
 
-# 4. Through XWayland, SDL's own choice while an X display is there.
+# 5. Through XWayland, SDL's own choice while an X display is there. Started in a window, the game
+# stays in its tile, which sway lists as maximised, and keeps the window at its close.
 session_start sway-xwayland "$input_tool"
+name=tiled
+start_game $name 'MusicOn=0\nFullScreen=0\n'
+session_wait_window "$game" "xwayland 0 .*"
+/usr/bin/python3 "$picture" menu grim "$work/menu.png" 240 "$game" || fail "no main menu in a tile"
+sleep 10
+window_place
+[ "$shell $mode" = "xwayland 0" ] || fail "the window did not stay a window: $shell $mode $x $y $width $height"
+swaymsg "[pid=$game] kill" >/dev/null || fail "sway cannot close the window"
+ended_with 0
+grep -qx 'FullScreen=0' "$(settings_of $name)" || fail "the window was not kept: $(cat "$(settings_of $name)")"
 name=xwayland
 start_game $name 'MusicOn=0\n'
 session_wait_window "$game" "xwayland .*"
@@ -131,7 +166,7 @@ ended_with 69
 grep -q '^SoundsVolume=' "$(settings_of $name)" || fail "nothing was kept at the X display's end"
 session_end
 
-# 5. Weston, with no seat.
+# 6. Weston, with no seat.
 session_start weston "$input_tool"
 name=seatless
 start_game $name 'MusicOn=0\n' SDL_VIDEODRIVER=wayland

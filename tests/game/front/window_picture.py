@@ -14,6 +14,9 @@ read back through grim when the display is given as "grim".
       between black bars.
   window_picture.py window <display> <window.png> <x> <y> <seconds>
       Waits until the screen shows the window's picture, as it stands, at that point.
+  window_picture.py box <display> <screen.png> <seconds>
+      Waits until the screen is a box covering it, and writes that picture: a light picture
+      centred on the box's own dark ground, which fills the rest of the screen.
 
 Exits 1 with the reason on stderr when the picture never comes.
 """
@@ -29,6 +32,8 @@ from PIL import Image, ImageChops, ImageDraw, ImageGrab, ImageStat
 STILL = 1.0          # two grabs this close: the picture stands still
 SAME_PICTURE = 6.0   # a scaled copy this close: the same picture (filters differ at edges)
 BLACK = 8            # no channel above this: a black bar
+BOX_GROUND = (0x20, 0x20, 0x20)  # what a box covering the screen shows around its picture
+LIGHT = 128          # the mean of a light picture is above this
 STANDS = 2.5         # seconds a picture stands still before it counts as a screen,
 RUNS = 1.0           # and seconds of processor time the game spends meanwhile: a game held up
                      # by the load may leave a fade's step standing for longer than STANDS
@@ -155,6 +160,38 @@ def wait_for_window(display, window, x, y, seconds):
     fail(f"the screen does not show the window's picture at {x},{y} (differs by {apart:.1f})")
 
 
+def box_fault(screen):
+    """Why the screen is not a light picture centred on the box's ground, or None when it is."""
+    box = ImageChops.difference(screen, Image.new("RGB", screen.size, BOX_GROUND)).getbbox()
+    if box is None:
+        return "the screen is the box's ground alone"
+    left, top, right, bottom = box
+    if box == (0, 0) + screen.size:
+        return "the box's ground does not surround a picture"
+    if abs(left - (screen.width - right)) > 1 or abs(top - (screen.height - bottom)) > 1:
+        return f"the picture at {box} is not in the middle"
+    mean = sum(ImageStat.Stat(screen.crop(box)).mean) / 3
+    if mean <= LIGHT:
+        return f"the picture at {box} is not light (mean {mean:.1f})"
+    print(f"box: the picture at {box} on the box's ground")
+    return None
+
+
+def wait_for_box(display, seconds):
+    start = time.monotonic()
+    fault = "nothing was read"
+    while time.monotonic() - start < seconds:
+        try:
+            screen = grab(display)
+        except OSError as error:
+            fail(f"cannot read the display: {error}")
+        fault = box_fault(screen)
+        if fault is None:
+            return screen
+        time.sleep(0.3)
+    fail(fault)
+
+
 def main(argv):
     if len(argv) == 6 and argv[1] == "menu":
         wait_for_menu(argv[2], float(argv[4]), int(argv[5])).save(argv[3])
@@ -165,6 +202,8 @@ def main(argv):
         wait_for_full_screen(argv[2], Image.open(argv[3]).convert("RGB"), float(argv[4]))
     elif len(argv) == 7 and argv[1] == "window":
         wait_for_window(argv[2], Image.open(argv[3]).convert("RGB"), int(argv[4]), int(argv[5]), float(argv[6]))
+    elif len(argv) == 5 and argv[1] == "box":
+        wait_for_box(argv[2], float(argv[4])).save(argv[3])
     else:
         fail(__doc__)
 
