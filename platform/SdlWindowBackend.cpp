@@ -97,6 +97,8 @@ SdlWindowBackend::SdlWindowBackend() {
   // The window's close button is a message to the game, never a quit of its own.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // Before SDL's X video starts too, which puts back the handlers it found as it ends.
+  X11ErrorHandlers::Install();
   video_ = StartVideo();
   // The X server's word of each change of the window manager's state comes only as a
   // window-system event.
@@ -105,6 +107,7 @@ SdlWindowBackend::SdlWindowBackend() {
   x11_ = driver == "x11";
   wayland_ = driver == "wayland";
   if (x11_) X11ErrorHandlers::Install();
+  else X11ErrorHandlers::Remove();
   // Once, before the first box.
   BoxProcessGuard::Prepare();
 }

@@ -243,6 +243,46 @@ TEST(SdlWindowBackendOnX, ALostDisplayEndsTheProcessWithWhatItKeeps) {
   EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
 }
 
+// SDL puts back the error handler it found as its X video ends, and the connection's close then
+// hears the server's answers to what was sent before: an error among them, as a request about a
+// window already gone, is written and the process ends as it chose.
+TEST(SdlWindowBackendOnX, AnErrorHeardAsTheVideoEndsLeavesTheExitStatusAlone) {
+  ScratchFolder folder;
+  FILE* server = popen("echo $$; exec Xvfb -displayfd 1 -noreset -screen 0 1024x768x24 -nolisten tcp 2>/dev/null", "r");
+  pid_t serverId = -1;
+  int number = -1;
+  ASSERT_TRUE(server != nullptr && std::fscanf(server, "%d %d", &serverId, &number) == 2) << "Xvfb is needed";
+  const pid_t game = fork();
+  if (game == 0) {
+    setenv("DISPLAY", (":" + std::to_string(number)).c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    const int said = open((folder / "stderr").c_str(), O_WRONLY | O_CREAT, 0600);
+    if (said < 0 || dup2(said, STDERR_FILENO) < 0) _exit(102);
+    {
+      SdlWindowBackend backend;
+      if (!backend.CreateMainWindow("Quillomar", 800, 600, false)) _exit(100);
+      backend.ShowWindow();
+      X11NativeWindow native;
+      if (!X11NativeWindowOf(backend.NativeWindow(), native)) _exit(101);
+      backend.DestroyMainWindow();
+      XDeleteProperty(native.display, native.window, XA_WM_NAME);
+    }
+    _exit(0);
+  }
+  int status = -1;
+  bool reaped = false;
+  EXPECT_TRUE(Eventually([&] { return reaped = reaped || waitpid(game, &status, WNOHANG) == game; }));
+  if (!reaped) {
+    kill(game, SIGKILL);
+    waitpid(game, &status, 0);
+  }
+  std::ifstream said(folder / "stderr");
+  const std::string told((std::istreambuf_iterator<char>(said)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << " " << told;
+  EXPECT_NE(told.find("X error ignored"), std::string::npos) << told;
+  if (End(serverId)) pclose(server);
+}
+
 // SDL makes a new X window when a renderer needs one of another kind, and shows it at once in
 // place of a shown one. A crash at any moment after that names the new window to its box, which
 // takes it out of the way.
