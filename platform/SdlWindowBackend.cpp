@@ -27,8 +27,12 @@ namespace {
 constexpr uint32_t kFullScreenWaitMs = 3000;
 // How long the game's last full-screen request waits for the window manager to list it: on a
 // loaded machine its answers to the switches before it may come seconds late. Past it, what the
-// window manager lists is the truth.
+// window manager lists is the truth. It is asked again as each part of the wait runs out, for a
+// request can be lost (one sent as a window manager starts, or to one that ends meanwhile);
+// asking again what it has carried out already changes nothing.
 constexpr uint32_t kAnswerWaitMs = 2 * kFullScreenWaitMs;
+constexpr uint32_t kAskAgainMs = 1000;
+constexpr int kAsks = kAnswerWaitMs / kAskAgainMs;
 // Not every step of the answer is an SDL event: the window's real size is looked at this often.
 constexpr uint32_t kFullScreenLookMs = 10;
 
@@ -320,7 +324,7 @@ bool SdlWindowBackend::FollowWindowManager(const SDL_WindowEvent& event) {
 }
 
 bool SdlWindowBackend::RequestWaitedOut() const {
-  return managerRequest_ && static_cast<int32_t>(managerRequest_->until - SDL_GetTicks()) <= 0;
+  return managerRequest_ && managerRequest_->asksLeft == 0 && SDL_GetTicks() - managerRequest_->askedAt >= kAskAgainMs;
 }
 
 void SdlWindowBackend::AskManager(bool fullScreen) {
@@ -329,7 +333,15 @@ void SdlWindowBackend::AskManager(bool fullScreen) {
     managerRequest_.reset();
     return;
   }
-  managerRequest_ = ManagerRequest{fullScreen, SDL_GetTicks() + kAnswerWaitMs, X11NextRequestNumber(window_)};
+  managerRequest_ = ManagerRequest{fullScreen, X11NextRequestNumber(window_), SDL_GetTicks(), kAsks - 1};
+}
+
+void SdlWindowBackend::AskManagerAgain() {
+  if (!managerRequest_ || managerRequest_->asksLeft == 0 || SDL_GetTicks() - managerRequest_->askedAt < kAskAgainMs)
+    return;
+  X11AskWindowManagerState(window_, "_NET_WM_STATE_FULLSCREEN", managerRequest_->fullScreen);
+  managerRequest_->askedAt = SDL_GetTicks();
+  --managerRequest_->asksLeft;
 }
 
 void SdlWindowBackend::FollowManagerState(unsigned long serial) {
@@ -367,6 +379,7 @@ bool SdlWindowBackend::ManagerFullScreen() const {
 
 void SdlWindowBackend::Pump() {
   if (!video_) return;
+  AskManagerAgain();
   FollowManagerOnceUnanswered();
   SDL_Event event;
   while (SDL_PollEvent(&event)) Translate(event);

@@ -92,7 +92,11 @@ private:
   // Makes the game's full-screen request the one to wait for, superseding any before it, unless
   // the window manager lists what it asks with nothing else waiting.
   void AskManager(bool fullScreen);
-  // Whether the wait of the request of the game's that waits for the window manager has run out.
+  // Asks the window manager again for what the request of the game's that waits asks, once a
+  // part of its wait has run out unanswered.
+  void AskManagerAgain();
+  // Whether the wait of the request of the game's that waits for the window manager has run out:
+  // asked for the last time, it has waited a part more.
   bool RequestWaitedOut() const;
   // The window manager's full screen, followed as its state changes (`serial`: the number of the
   // last request the X server had taken when it did). While a request of the game's waits, a
@@ -120,8 +124,9 @@ private:
   // The game's last full-screen request while it waits for the window manager to list it.
   struct ManagerRequest {
     bool fullScreen;
-    uint32_t until;
     unsigned long serial;  // the number of its first request to the X server
+    uint32_t askedAt;      // when the window manager was last asked
+    int asksLeft;          // how many times more it is asked
   };
   std::optional<ManagerRequest> managerRequest_;
   MessageQueue queue_;

@@ -62,6 +62,26 @@ bool X11WindowManagerState(SDL_Window* window, const char* state) {
   return ListsAtom(window, "_NET_WM_STATE", state);
 }
 
+bool X11AskWindowManagerState(SDL_Window* window, const char* state, bool add) {
+  X11NativeWindow native;
+  if (!X11NativeWindowOf(window, native)) return false;
+  Display* display = native.display;
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(display, native.window, &attributes) == 0) return false;
+  XEvent request{};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = native.window;
+  request.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+  request.xclient.format = 32;
+  request.xclient.data.l[0] = add ? 1 : 0;
+  request.xclient.data.l[1] = static_cast<long>(XInternAtom(display, state, False));
+  // From an application.
+  request.xclient.data.l[3] = 1;
+  XSendEvent(display, attributes.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+  XFlush(display);
+  return true;
+}
+
 bool X11WindowManagerOffers(SDL_Window* window, const char* action) {
   return ListsAtom(window, "_NET_WM_ALLOWED_ACTIONS", action);
 }

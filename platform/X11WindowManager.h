@@ -11,6 +11,10 @@ bool X11WithoutWindowManager(SDL_Window* window);
 // "_NET_WM_STATE_FULLSCREEN".
 bool X11WindowManagerState(SDL_Window* window, const char* state);
 
+// Asks the window manager to add (or remove) the named state of an X11 window, as SDL asks it;
+// asking what it lists already changes nothing. False when the window is not an X11 window.
+bool X11AskWindowManagerState(SDL_Window* window, const char* state, bool add);
+
 // True when the window manager offers the player the named action on an X11 window, such as
 // "_NET_WM_ACTION_RESIZE". A tiling layout offers none.
 bool X11WindowManagerOffers(SDL_Window* window, const char* action);

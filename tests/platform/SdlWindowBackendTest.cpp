@@ -63,22 +63,35 @@ bool End(pid_t id) {
 // settings go to a home of its own.
 class ManagedDisplay {
 public:
-  explicit ManagedDisplay(const std::string& manager) {
+  explicit ManagedDisplay(const std::string& manager) : manager_(manager) {
     // Each program's shell writes its own process id, which the program then takes over.
     server_ = popen("echo $$; exec Xvfb -displayfd 1 -noreset -screen 0 1280x800x24 -nolisten tcp 2>/dev/null", "r");
     int number = -1;
     if (server_ == nullptr || std::fscanf(server_, "%d %d", &serverId_, &number) != 2) return;
     setenv("DISPLAY", (":" + std::to_string(number)).c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
-    manager_ = popen(("echo $$; HOME='" + home_.Path() + "' exec " + manager + " >/dev/null 2>&1").c_str(), "r");
-    if (manager_ == nullptr || std::fscanf(manager_, "%d", &managerId_) != 1) return;
     display_ = XOpenDisplay(nullptr);
-    if (display_ == nullptr) return;
-    // A manager may name itself before it handles the windows that come, and drop what came
-    // meanwhile, or frame them before it names itself (and SDL, finding no name, takes the server
-    // for a bare one): it is ready once it has done both.
+    if (display_ != nullptr) ready_ = StartManager();
+  }
+  ~ManagedDisplay() {
+    if (display_) XCloseDisplay(display_);
+    // The stream's close waits for its program, so it is closed only once the program is reaped.
+    for (const auto& [id, program] : {std::pair{managerId_, managerProgram_}, std::pair{serverId_, server_}}) {
+      if (program && (id <= 0 || End(id))) pclose(program);
+    }
+  }
+  ManagedDisplay(const ManagedDisplay&) = delete;
+  ManagedDisplay& operator=(const ManagedDisplay&) = delete;
+
+  bool Ready() const { return ready_; }
+  // Starts the window manager; true once it is ready. A manager may name itself before it handles
+  // the windows that come, and drop what came meanwhile, or frame them before it names itself
+  // (and SDL, finding no name, takes the server for a bare one): it is ready once it has done both.
+  bool StartManager() {
+    managerProgram_ = popen(("echo $$; HOME='" + home_.Path() + "' exec " + manager_ + " >/dev/null 2>&1").c_str(), "r");
+    if (managerProgram_ == nullptr || std::fscanf(managerProgram_, "%d", &managerId_) != 1) return false;
     const ::Window probe = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 10, 10, 0, 0, 0);
-    ready_ = Eventually([&] {
+    const bool ready = Eventually([&] {
       XMapWindow(display_, probe);
       ::Window root = 0, frame = 0, *children = nullptr;
       unsigned count = 0;
@@ -94,29 +107,30 @@ public:
       return frame != root && named == 1;
     });
     XDestroyWindow(display_, probe);
+    XSync(display_, False);
+    return ready;
   }
-  ~ManagedDisplay() {
-    if (display_) XCloseDisplay(display_);
-    // The stream's close waits for its program, so it is closed only once the program is reaped.
-    for (const auto& [id, program] : {std::pair{managerId_, manager_}, std::pair{serverId_, server_}}) {
-      if (program && (id <= 0 || End(id))) pclose(program);
-    }
+  // Ends the window manager, as its user or a crash does, and the requests it had not handled
+  // go with it.
+  void EndManager() {
+    if (managerProgram_ && End(managerId_)) pclose(managerProgram_);
+    managerProgram_ = nullptr;
+    managerId_ = -1;
   }
-  ManagedDisplay(const ManagedDisplay&) = delete;
-  ManagedDisplay& operator=(const ManagedDisplay&) = delete;
-
-  bool Ready() const { return ready_; }
   ::Display* X() const { return display_; }
   // A held manager answers nothing, as one on a loaded machine may not for a while.
-  void HoldManager(bool held) const { kill(managerId_, held ? SIGSTOP : SIGCONT); }
+  void HoldManager(bool held) const {
+    if (managerId_ > 0) kill(managerId_, held ? SIGSTOP : SIGCONT);
+  }
   Atom Intern(const char* name) const { return XInternAtom(display_, name, False); }
 
 private:
   // Put back once the programs have ended.
   EnvironmentGuard displayVariable_{"DISPLAY"}, driverVariable_{"SDL_VIDEODRIVER"};
   ScratchFolder home_;
+  const std::string manager_;
   FILE* server_ = nullptr;
-  FILE* manager_ = nullptr;
+  FILE* managerProgram_ = nullptr;
   pid_t serverId_ = -1;
   pid_t managerId_ = -1;
   ::Display* display_ = nullptr;
@@ -509,6 +523,14 @@ TEST_P(UnderAWindowManager, AMaximiseComesAsTheCommandAndTheWindowKeepsItsSize) 
     display.HoldManager(false);
     EXPECT_TRUE(windowed()) << held;
   }
+  // A request the window manager never hears (it ended as the game asked, and another came in its
+  // place) is asked again until it is carried out.
+  display.EndManager();
+  ASSERT_TRUE(backend.SetFullScreen(true, 0, 0));
+  ASSERT_TRUE(display.StartManager());
+  EXPECT_TRUE(Handle(inFullScreen));
+  ASSERT_TRUE(backend.SetFullScreen(false, 0, 0));
+  EXPECT_TRUE(windowed());
   // Two switches with it held over both, either way: its late answer to the first is none of its
   // own, and the window ends as the game last asked.
   for (const bool last : {false, true}) {
