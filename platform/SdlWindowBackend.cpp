@@ -264,9 +264,13 @@ void SdlWindowBackend::FollowRealSize() {
     SDL_SetWindowSize(window_, real, realHeight);
 }
 
+bool SdlWindowBackend::ManagerOffersSizes() const {
+  return !x11_ || X11WindowManagerOffers(window_, "_NET_WM_ACTION_RESIZE") ||
+         X11WindowManagerOffers(window_, "_NET_WM_ACTION_MAXIMIZE_VERT");
+}
+
 bool SdlWindowBackend::ManagerLaysOut() const {
-  return x11_ && !X11WindowManagerOffers(window_, "_NET_WM_ACTION_RESIZE") &&
-         !X11WindowManagerOffers(window_, "_NET_WM_ACTION_MAXIMIZE_VERT");
+  return x11_ && X11WindowManagerTellsActions(window_) && !ManagerOffersSizes();
 }
 
 void SdlWindowBackend::KeepWindowedSize() {
@@ -274,7 +278,7 @@ void SdlWindowBackend::KeepWindowedSize() {
   int32_t w = 0;
   int32_t h = 0;
   RealSize(w, h);
-  if ((w == windowedWidth_ && h == windowedHeight_) || ManagerFullScreen() || ManagerLaysOut()) return;
+  if ((w == windowedWidth_ && h == windowedHeight_) || ManagerFullScreen() || !ManagerOffersSizes()) return;
   if (!X11AskWindowSize(window_, windowedWidth_, windowedHeight_))
     SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
 }
@@ -316,11 +320,37 @@ bool SdlWindowBackend::FollowWindowManager(const SDL_WindowEvent& event) {
     // own.
     if (ManagerLaysOut()) return false;
     // The player's comes to the game as the system command; the window itself stays as it was.
-    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) SDL_RestoreWindow(window_);
+    const bool windowed = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0;
+    if (x11_ && !X11WindowManagerTellsActions(window_)) {
+      // Asked without SDL, which would record the window as restored before the window manager
+      // has answered.
+      if (windowed && X11AskWindowManagerState(window_, "_NET_WM_STATE_MAXIMIZED_VERT", false,
+                                               "_NET_WM_STATE_MAXIMIZED_HORZ"))
+        maximiseTakenAwayUntil_ = SDL_GetTicks() + kFullScreenWaitMs;
+      return false;
+    }
+    if (windowed) SDL_RestoreWindow(window_);
   } else if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
     KeepWindowedSize();
+    FollowMaximiseTakenAway();
   }
   return true;
+}
+
+void SdlWindowBackend::FollowMaximiseTakenAway() {
+  if (!maximiseTakenAwayUntil_) return;
+  if (static_cast<int32_t>(*maximiseTakenAwayUntil_ - SDL_GetTicks()) <= 0) {
+    maximiseTakenAwayUntil_.reset();
+    return;
+  }
+  int32_t w = 0;
+  int32_t h = 0;
+  RealSize(w, h);
+  if (w != windowedWidth_ || h != windowedHeight_ || X11WindowManagerState(window_, "_NET_WM_STATE_MAXIMIZED_VERT") ||
+      X11WindowManagerState(window_, "_NET_WM_STATE_MAXIMIZED_HORZ"))
+    return;
+  maximiseTakenAwayUntil_.reset();
+  queue_.Post(WindowMessage{WM_SYSCOMMAND, SC_MAXIMIZE, 0});
 }
 
 bool SdlWindowBackend::RequestWaitedOut() const {
@@ -348,6 +378,7 @@ void SdlWindowBackend::FollowManagerState(unsigned long serial) {
   const bool listed = ManagerFullScreen();
   const bool changed = listed != managerListed_;
   managerListed_ = listed;
+  FollowMaximiseTakenAway();
   if (managerRequest_) {
     // Listing, at a change that came after the game's last request, what that asked: the window
     // manager has answered it. Anything else meanwhile is its late answer to a request before,

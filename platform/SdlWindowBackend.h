@@ -77,9 +77,13 @@ private:
   // full screen is left, whatever the window manager made of the request: the record is put right
   // by the window's real size, which the window surface and the picture's place are made from.
   void FollowRealSize();
-  // Whether the window manager lays the window out itself, as a tiling one does: it offers the
-  // player neither a resize nor a maximise of the window out of full screen. The size it gives the
-  // window is then the window's, and its maximise only that size.
+  // Whether the window manager offers the player a resize or a maximise of the window out of full
+  // screen; one that offers neither gives the window a size of its own, which is then the
+  // window's.
+  bool ManagerOffersSizes() const;
+  // Whether the window manager lays the window out itself, as a tiling one does: it publishes the
+  // actions it offers, and they hold neither a resize nor a maximise. Its maximise is only the
+  // size of the window in the layout.
   bool ManagerLaysOut() const;
   // A window not in full screen keeps its windowed size, whatever a window manager that lets it
   // be resized made of it, unless the window manager holds it in full screen or maximised.
@@ -87,6 +91,10 @@ private:
   // Follows a change of the window's state or size; false when the game is not to hear of it (a
   // layout's maximise).
   bool FollowWindowManager(const SDL_WindowEvent& event);
+  // A window manager that publishes no actions may lay the window out and list it maximised, as a
+  // compositor's does: its maximise is the player's only once, asked to take it away, it gives the
+  // window back its windowed size, which a layout keeps from it. Looked at as the window changes.
+  void FollowMaximiseTakenAway();
   // Whether the window manager lists full screen for the window now.
   bool ManagerFullScreen() const;
   // Makes the game's full-screen request the one to wait for, superseding any before it, unless
@@ -129,6 +137,9 @@ private:
     int asksLeft;          // how many times more it is asked
   };
   std::optional<ManagerRequest> managerRequest_;
+  // Until when a maximise that the window manager was asked to take away waits for the window's
+  // windowed size.
+  std::optional<uint32_t> maximiseTakenAwayUntil_;
   MessageQueue queue_;
   SdlEventTranslator translator_;
   std::vector<WindowMessage> translated_;

@@ -466,6 +466,21 @@ TEST_P(UnderAWindowManager, AMaximiseComesAsTheCommandAndTheWindowKeepsItsSize) 
 
   Ask("_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
   EXPECT_TRUE(came(WM_SYSCOMMAND, SC_MAXIMIZE, 0));
+  // So is one of a window manager that publishes none of the actions it offers, as the X servers
+  // of Wayland compositors and tiling managers do, once it gives the window back its size.
+  const Atom actions = display.Intern("_NET_WM_ALLOWED_ACTIONS");
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* offered = nullptr;
+  ASSERT_EQ(XGetWindowProperty(display.X(), window, actions, 0, 64, False, XA_ATOM, &type, &format, &count, &after,
+                               &offered),
+            Success);
+  XDeleteProperty(display.X(), window, actions);
+  Ask("_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+  EXPECT_TRUE(came(WM_SYSCOMMAND, SC_MAXIMIZE, 0));
+  XChangeProperty(display.X(), window, actions, XA_ATOM, 32, PropModeReplace, offered, static_cast<int>(count));
+  if (offered) XFree(offered);
   for (const auto& [w, h] : {std::pair{1000, 700}, std::pair{1000, 600}}) {
     XResizeWindow(display.X(), window, w, h);
     XFlush(display.X());
