@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/X11ErrorHandlers.h"
+
 namespace {
 
 class PictureWindow {
@@ -95,15 +97,29 @@ bool Answer(PictureWindow& window, const PictureBoxButton& button) {
 
 bool ShowPictureBox(const uint8_t* pixels, int32_t width, int32_t height, const char* title,
                     const PictureBoxButton& button, bool fullScreen) {
-  if (pixels == nullptr || width < 1 || height < 1 || SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (pixels == nullptr || width < 1 || height < 1) return false;
+  // An X error (SDL's requests race the window manager's and the box's own end) is no reason to
+  // end the box's process before it answers.
+  X11ErrorHandlers::Install();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    X11ErrorHandlers::Remove();
+    return false;
+  }
   // On X11 the window surface is then the X server's own image, not a 3D texture: the box needs
   // no graphics driver, which may be what crashed. Wayland has no other surface.
-  if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  const bool x11 = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
+  if (x11) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    X11ErrorHandlers::Install();
+  } else {
+    X11ErrorHandlers::Remove();
+  }
   bool answered = false;
   {
     PictureWindow window(pixels, width, height, title, fullScreen);
     answered = window.Open() && Answer(window, button);
   }
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  X11ErrorHandlers::Remove();
   return answered;
 }

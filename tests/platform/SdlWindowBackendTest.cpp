@@ -585,14 +585,25 @@ TEST_P(UnderAWindowManager, AMaximiseComesAsTheCommandAndTheWindowKeepsItsSize) 
 }
 
 // The crash's box takes the keyboard, and answers Return, Enter, Escape, a click on its button and
-// its close through the window manager.
+// its close through the window manager; an X error its end hears (here one of a request about a
+// window gone, sent as it takes a key) changes nothing of its answer.
 TEST(PictureBoxUnderAWindowManager, AnswersItsKeysItsButtonAndItsClose) {
   ManagedDisplay display("openbox");
   ASSERT_TRUE(display.Ready()) << "Xvfb and openbox are needed: ./dev installs them";
   const std::vector<uint8_t> picture(200 * 100 * 4, 0x80);
   for (const std::string answer : {"key Return", "key KP_Enter", "key Escape", "click", "close"}) {
     const pid_t box = fork();
-    if (box == 0) _exit(ShowPictureBox(picture.data(), 200, 100, "Answer me", {60, 60, 140, 90}, false) ? 0 : 1);
+    if (box == 0) {
+      SDL_AddEventWatch(
+          [](void*, SDL_Event* event) {
+            X11NativeWindow native;
+            if (event->type == SDL_KEYDOWN && X11NativeWindowOf(SDL_GetWindowFromID(event->key.windowID), native))
+              XDeleteProperty(native.display, 0x7FFFFFF, XA_WM_NAME);
+            return 1;
+          },
+          nullptr);
+      _exit(ShowPictureBox(picture.data(), 200, 100, "Answer me", {60, 60, 140, 90}, false) ? 0 : 1);
+    }
     // Until the box has the keyboard (xdotool's search fails when a window goes as it looks).
     const std::string focused = "for _ in $(seq 300); do id=$(xdotool search --onlyvisible --pid " + std::to_string(box) +
                                 " --name '^Answer me$' 2>/dev/null | head -n 1); [ -n \"$id\" ] && [ \"$(xdotool "
