@@ -98,26 +98,28 @@ bool Answer(PictureWindow& window, const PictureBoxButton& button) {
 bool ShowPictureBox(const uint8_t* pixels, int32_t width, int32_t height, const char* title,
                     const PictureBoxButton& button, bool fullScreen) {
   if (pixels == nullptr || width < 1 || height < 1) return false;
-  // SDL wakes its own wait by an event sent to the window over a second connection, which the
-  // server may take after the window's end and refuse. That refusal is read as SDL closes its
-  // connections, under the handler SDL found at its start: ours, not Xlib's, which would end the
-  // box with status 1 after its answer. Ours again once SDL's video has started, in place of
-  // SDL's, which passes every error on.
+  // An X error (SDL's requests race the window manager's and the box's own end) is no reason to
+  // end the box's process before it answers.
   X11ErrorHandlers::Install();
-  bool answered = false;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
-    // On X11 the window surface is then the X server's own image, not a 3D texture: the box
-    // needs no graphics driver, which may be what crashed. Wayland has no other surface.
-    if (std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0) {
-      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-      X11ErrorHandlers::Install();
-    }
-    {
-      PictureWindow window(pixels, width, height, title, fullScreen);
-      answered = window.Open() && Answer(window, button);
-    }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    X11ErrorHandlers::Remove();
+    return false;
   }
+  // On X11 the window surface is then the X server's own image, not a 3D texture: the box needs
+  // no graphics driver, which may be what crashed. Wayland has no other surface.
+  const bool x11 = std::strcmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
+  if (x11) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    X11ErrorHandlers::Install();
+  } else {
+    X11ErrorHandlers::Remove();
+  }
+  bool answered = false;
+  {
+    PictureWindow window(pixels, width, height, title, fullScreen);
+    answered = window.Open() && Answer(window, button);
+  }
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
   X11ErrorHandlers::Remove();
   return answered;
 }

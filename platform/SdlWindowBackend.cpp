@@ -27,8 +27,12 @@ namespace {
 constexpr uint32_t kFullScreenWaitMs = 3000;
 // How long the game's last full-screen request waits for the window manager to list it: on a
 // loaded machine its answers to the switches before it may come seconds late. Past it, what the
-// window manager lists is the truth.
+// window manager lists is the truth. It is asked again as each part of the wait runs out, for a
+// request can be lost (one sent as a window manager starts, or to one that ends meanwhile);
+// asking again what it has carried out already changes nothing.
 constexpr uint32_t kAnswerWaitMs = 2 * kFullScreenWaitMs;
+constexpr uint32_t kAskAgainMs = 1000;
+constexpr int kAsks = kAnswerWaitMs / kAskAgainMs;
 // Not every step of the answer is an SDL event: the window's real size is looked at this often.
 constexpr uint32_t kFullScreenLookMs = 10;
 
@@ -97,6 +101,8 @@ SdlWindowBackend::SdlWindowBackend() {
   // The window's close button is a message to the game, never a quit of its own.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // Before SDL's X video starts too, which puts back the handlers it found as it ends.
+  X11ErrorHandlers::Install();
   video_ = StartVideo();
   // The X server's word of each change of the window manager's state comes only as a
   // window-system event.
@@ -105,6 +111,7 @@ SdlWindowBackend::SdlWindowBackend() {
   x11_ = driver == "x11";
   wayland_ = driver == "wayland";
   if (x11_) X11ErrorHandlers::Install();
+  else X11ErrorHandlers::Remove();
   // Once, before the first box.
   BoxProcessGuard::Prepare();
 }
@@ -257,9 +264,13 @@ void SdlWindowBackend::FollowRealSize() {
     SDL_SetWindowSize(window_, real, realHeight);
 }
 
+bool SdlWindowBackend::ManagerOffersSizes() const {
+  return !x11_ || X11WindowManagerOffers(window_, "_NET_WM_ACTION_RESIZE") ||
+         X11WindowManagerOffers(window_, "_NET_WM_ACTION_MAXIMIZE_VERT");
+}
+
 bool SdlWindowBackend::ManagerLaysOut() const {
-  return x11_ && !X11WindowManagerOffers(window_, "_NET_WM_ACTION_RESIZE") &&
-         !X11WindowManagerOffers(window_, "_NET_WM_ACTION_MAXIMIZE_VERT");
+  return x11_ && X11WindowManagerTellsActions(window_) && !ManagerOffersSizes();
 }
 
 void SdlWindowBackend::KeepWindowedSize() {
@@ -267,7 +278,7 @@ void SdlWindowBackend::KeepWindowedSize() {
   int32_t w = 0;
   int32_t h = 0;
   RealSize(w, h);
-  if ((w == windowedWidth_ && h == windowedHeight_) || ManagerFullScreen() || ManagerLaysOut()) return;
+  if ((w == windowedWidth_ && h == windowedHeight_) || ManagerFullScreen() || !ManagerOffersSizes()) return;
   if (!X11AskWindowSize(window_, windowedWidth_, windowedHeight_))
     SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
 }
@@ -309,15 +320,41 @@ bool SdlWindowBackend::FollowWindowManager(const SDL_WindowEvent& event) {
     // own.
     if (ManagerLaysOut()) return false;
     // The player's comes to the game as the system command; the window itself stays as it was.
-    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0) SDL_RestoreWindow(window_);
+    const bool windowed = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0;
+    if (x11_ && !X11WindowManagerTellsActions(window_)) {
+      // Asked without SDL, which would record the window as restored before the window manager
+      // has answered.
+      if (windowed && X11AskWindowManagerState(window_, "_NET_WM_STATE_MAXIMIZED_VERT", false,
+                                               "_NET_WM_STATE_MAXIMIZED_HORZ"))
+        maximiseTakenAwayUntil_ = SDL_GetTicks() + kFullScreenWaitMs;
+      return false;
+    }
+    if (windowed) SDL_RestoreWindow(window_);
   } else if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
     KeepWindowedSize();
+    FollowMaximiseTakenAway();
   }
   return true;
 }
 
+void SdlWindowBackend::FollowMaximiseTakenAway() {
+  if (!maximiseTakenAwayUntil_) return;
+  if (static_cast<int32_t>(*maximiseTakenAwayUntil_ - SDL_GetTicks()) <= 0) {
+    maximiseTakenAwayUntil_.reset();
+    return;
+  }
+  int32_t w = 0;
+  int32_t h = 0;
+  RealSize(w, h);
+  if (w != windowedWidth_ || h != windowedHeight_ || X11WindowManagerState(window_, "_NET_WM_STATE_MAXIMIZED_VERT") ||
+      X11WindowManagerState(window_, "_NET_WM_STATE_MAXIMIZED_HORZ"))
+    return;
+  maximiseTakenAwayUntil_.reset();
+  queue_.Post(WindowMessage{WM_SYSCOMMAND, SC_MAXIMIZE, 0});
+}
+
 bool SdlWindowBackend::RequestWaitedOut() const {
-  return managerRequest_ && static_cast<int32_t>(managerRequest_->until - SDL_GetTicks()) <= 0;
+  return managerRequest_ && managerRequest_->asksLeft == 0 && SDL_GetTicks() - managerRequest_->askedAt >= kAskAgainMs;
 }
 
 void SdlWindowBackend::AskManager(bool fullScreen) {
@@ -329,13 +366,22 @@ void SdlWindowBackend::AskManager(bool fullScreen) {
     managerRequest_.reset();
     return;
   }
-  managerRequest_ = ManagerRequest{fullScreen, SDL_GetTicks() + kAnswerWaitMs, X11NextRequestNumber(window_)};
+  managerRequest_ = ManagerRequest{fullScreen, X11NextRequestNumber(window_), SDL_GetTicks(), kAsks - 1};
+}
+
+void SdlWindowBackend::AskManagerAgain() {
+  if (!managerRequest_ || managerRequest_->asksLeft == 0 || SDL_GetTicks() - managerRequest_->askedAt < kAskAgainMs)
+    return;
+  X11AskWindowManagerState(window_, "_NET_WM_STATE_FULLSCREEN", managerRequest_->fullScreen);
+  managerRequest_->askedAt = SDL_GetTicks();
+  --managerRequest_->asksLeft;
 }
 
 void SdlWindowBackend::FollowManagerState(unsigned long serial) {
   const bool listed = ManagerFullScreen();
   const bool changed = listed != managerListed_;
   managerListed_ = listed;
+  FollowMaximiseTakenAway();
   if (managerRequest_) {
     // Listing, at a change that came after the game's last request, what that asked: the window
     // manager has answered it. Anything else meanwhile is its late answer to a request before,
@@ -367,6 +413,7 @@ bool SdlWindowBackend::ManagerFullScreen() const {
 
 void SdlWindowBackend::Pump() {
   if (!video_) return;
+  AskManagerAgain();
   FollowManagerOnceUnanswered();
   SDL_Event event;
   while (SDL_PollEvent(&event)) Translate(event);

@@ -77,9 +77,13 @@ private:
   // full screen is left, whatever the window manager made of the request: the record is put right
   // by the window's real size, which the window surface and the picture's place are made from.
   void FollowRealSize();
-  // Whether the window manager lays the window out itself, as a tiling one does: it offers the
-  // player neither a resize nor a maximise of the window out of full screen. The size it gives the
-  // window is then the window's, and its maximise only that size.
+  // Whether the window manager offers the player a resize or a maximise of the window out of full
+  // screen; one that offers neither gives the window a size of its own, which is then the
+  // window's.
+  bool ManagerOffersSizes() const;
+  // Whether the window manager lays the window out itself, as a tiling one does: it publishes the
+  // actions it offers, and they hold neither a resize nor a maximise. Its maximise is only the
+  // size of the window in the layout.
   bool ManagerLaysOut() const;
   // A window not in full screen keeps its windowed size, whatever a window manager that lets it
   // be resized made of it, unless the window manager holds it in full screen or maximised.
@@ -87,12 +91,20 @@ private:
   // Follows a change of the window's state or size; false when the game is not to hear of it (a
   // layout's maximise).
   bool FollowWindowManager(const SDL_WindowEvent& event);
+  // A window manager that publishes no actions may lay the window out and list it maximised, as a
+  // compositor's does: its maximise is the player's only once, asked to take it away, it gives the
+  // window back its windowed size, which a layout keeps from it. Looked at as the window changes.
+  void FollowMaximiseTakenAway();
   // Whether the window manager lists full screen for the window now.
   bool ManagerFullScreen() const;
   // Makes the game's full-screen request the one to wait for, superseding any before it, unless
   // the window manager lists what it asks with nothing else waiting. On X11 only.
   void AskManager(bool fullScreen);
-  // Whether the wait of the request of the game's that waits for the window manager has run out.
+  // Asks the window manager again for what the request of the game's that waits asks, once a
+  // part of its wait has run out unanswered.
+  void AskManagerAgain();
+  // Whether the wait of the request of the game's that waits for the window manager has run out:
+  // asked for the last time, it has waited a part more.
   bool RequestWaitedOut() const;
   // The window manager's full screen, followed as its state changes (`serial`: the number of the
   // last request the X server had taken when it did). While a request of the game's waits, a
@@ -120,10 +132,14 @@ private:
   // The game's last full-screen request while it waits for the window manager to list it.
   struct ManagerRequest {
     bool fullScreen;
-    uint32_t until;
     unsigned long serial;  // the number of its first request to the X server
+    uint32_t askedAt;      // when the window manager was last asked
+    int asksLeft;          // how many times more it is asked
   };
   std::optional<ManagerRequest> managerRequest_;
+  // Until when a maximise that the window manager was asked to take away waits for the window's
+  // windowed size.
+  std::optional<uint32_t> maximiseTakenAwayUntil_;
   MessageQueue queue_;
   SdlEventTranslator translator_;
   std::vector<WindowMessage> translated_;

@@ -12,6 +12,8 @@
 namespace {
 
 // None of these has a destructor: an error can come while exit's destructors run.
+bool g_installed = false;
+XErrorHandler g_previousError = nullptr;
 XIOErrorHandler g_previousLost = nullptr;
 std::mutex g_seenLock;
 bool g_seen[256][256];
@@ -47,12 +49,20 @@ void X11ErrorHandlers::Install() {
     for (auto& kinds : g_seen)
       for (bool& seen : kinds) seen = false;
   }
-  XSetErrorHandler(OnError);
-  const XIOErrorHandler previous = XSetIOErrorHandler(OnLost);
-  if (previous != OnLost) g_previousLost = previous;
+  const XErrorHandler previousError = XSetErrorHandler(OnError);
+  const XIOErrorHandler previousLost = XSetIOErrorHandler(OnLost);
+  // Again, ours takes the place of SDL's, which is not the one to put back.
+  if (g_installed) return;
+  g_installed = true;
+  g_previousError = previousError;
+  g_previousLost = previousLost;
 }
 
 void X11ErrorHandlers::Remove() {
+  if (!g_installed) return;
+  XSetErrorHandler(g_previousError);
   XSetIOErrorHandler(g_previousLost);
+  g_installed = false;
+  g_previousError = nullptr;
   g_previousLost = nullptr;
 }

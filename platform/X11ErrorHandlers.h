@@ -11,12 +11,11 @@
 // process as DisplayLoss does.
 class X11ErrorHandlers {
 public:
-  // Puts ours in force. SDL puts its own in as its X video starts (it passes every error on to
-  // the one it found) and puts back what it found around the few requests it expects to fail, so
-  // this comes once SDL's video has started; SDL puts back the handler it found as it ends, before
-  // it closes its connections, so this comes before SDL's video starts too where errors of its
-  // last requests can come.
+  // Puts ours in force. SDL keeps the error handler it finds as its X video starts and puts it
+  // back as it ends, when closing the connection still hears the errors of requests sent before:
+  // so this comes before SDL's video starts. SDL then puts its own in, and puts back what it
+  // found around the few requests it expects to fail: so this comes again once it has started.
   static void Install();
-  // Puts back the handler of a lost connection that was in force before Install.
+  // Puts back the handlers in force before the first Install.
   static void Remove();
 };

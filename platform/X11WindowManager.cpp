@@ -62,8 +62,45 @@ bool X11WindowManagerState(SDL_Window* window, const char* state) {
   return ListsAtom(window, "_NET_WM_STATE", state);
 }
 
+bool X11AskWindowManagerState(SDL_Window* window, const char* state, bool add, const char* other) {
+  X11NativeWindow native;
+  if (!X11NativeWindowOf(window, native)) return false;
+  Display* display = native.display;
+  XWindowAttributes attributes;
+  if (XGetWindowAttributes(display, native.window, &attributes) == 0) return false;
+  XEvent request{};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = native.window;
+  request.xclient.message_type = XInternAtom(display, "_NET_WM_STATE", False);
+  request.xclient.format = 32;
+  request.xclient.data.l[0] = add ? 1 : 0;
+  request.xclient.data.l[1] = static_cast<long>(XInternAtom(display, state, False));
+  if (other != nullptr) request.xclient.data.l[2] = static_cast<long>(XInternAtom(display, other, False));
+  // From an application.
+  request.xclient.data.l[3] = 1;
+  XSendEvent(display, attributes.root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+  XFlush(display);
+  return true;
+}
+
 bool X11WindowManagerOffers(SDL_Window* window, const char* action) {
   return ListsAtom(window, "_NET_WM_ALLOWED_ACTIONS", action);
+}
+
+bool X11WindowManagerTellsActions(SDL_Window* window) {
+  X11NativeWindow native;
+  if (!X11NativeWindowOf(window, native)) return false;
+  const Atom list = XInternAtom(native.display, "_NET_WM_ALLOWED_ACTIONS", True);
+  if (list == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long after = 0;
+  unsigned char* data = nullptr;
+  const int status = XGetWindowProperty(native.display, native.window, list, 0, 0, False, XA_ATOM, &type, &format,
+                                        &count, &after, &data);
+  if (data != nullptr) XFree(data);
+  return status == Success && type == XA_ATOM;
 }
 
 bool X11WindowManagerStateChanged(const SDL_Event& event, SDL_Window* window, unsigned long& serial) {

@@ -11,9 +11,18 @@ bool X11WithoutWindowManager(SDL_Window* window);
 // "_NET_WM_STATE_FULLSCREEN".
 bool X11WindowManagerState(SDL_Window* window, const char* state);
 
+// Asks the window manager to add (or remove) the named state of an X11 window, and `other` with
+// it, as SDL asks it; asking what it lists already changes nothing. False when the window is not
+// an X11 window.
+bool X11AskWindowManagerState(SDL_Window* window, const char* state, bool add, const char* other = nullptr);
+
 // True when the window manager offers the player the named action on an X11 window, such as
 // "_NET_WM_ACTION_RESIZE". A tiling layout offers none.
 bool X11WindowManagerOffers(SDL_Window* window, const char* action);
+
+// True when the window manager publishes the actions it offers on an X11 window at all: many do
+// not (tiling ones and the X servers of Wayland compositors among them), and offer none so.
+bool X11WindowManagerTellsActions(SDL_Window* window);
 
 // True when `event` is SDL's hand-over of the X server's word that the window manager's state of
 // `window` changed (SDL hands X events over once SDL_SYSWMEVENT is enabled); `serial` is then the

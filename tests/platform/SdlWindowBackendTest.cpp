@@ -63,22 +63,35 @@ bool End(pid_t id) {
 // settings go to a home of its own.
 class ManagedDisplay {
 public:
-  explicit ManagedDisplay(const std::string& manager) {
+  explicit ManagedDisplay(const std::string& manager) : manager_(manager) {
     // Each program's shell writes its own process id, which the program then takes over.
     server_ = popen("echo $$; exec Xvfb -displayfd 1 -noreset -screen 0 1280x800x24 -nolisten tcp 2>/dev/null", "r");
     int number = -1;
     if (server_ == nullptr || std::fscanf(server_, "%d %d", &serverId_, &number) != 2) return;
     setenv("DISPLAY", (":" + std::to_string(number)).c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
-    manager_ = popen(("echo $$; HOME='" + home_.Path() + "' exec " + manager + " >/dev/null 2>&1").c_str(), "r");
-    if (manager_ == nullptr || std::fscanf(manager_, "%d", &managerId_) != 1) return;
     display_ = XOpenDisplay(nullptr);
-    if (display_ == nullptr) return;
-    // A manager may name itself before it handles the windows that come, and drop what came
-    // meanwhile, or frame them before it names itself (and SDL, finding no name, takes the server
-    // for a bare one): it is ready once it has done both.
+    if (display_ != nullptr) ready_ = StartManager();
+  }
+  ~ManagedDisplay() {
+    if (display_) XCloseDisplay(display_);
+    // The stream's close waits for its program, so it is closed only once the program is reaped.
+    for (const auto& [id, program] : {std::pair{managerId_, managerProgram_}, std::pair{serverId_, server_}}) {
+      if (program && (id <= 0 || End(id))) pclose(program);
+    }
+  }
+  ManagedDisplay(const ManagedDisplay&) = delete;
+  ManagedDisplay& operator=(const ManagedDisplay&) = delete;
+
+  bool Ready() const { return ready_; }
+  // Starts the window manager; true once it is ready. A manager may name itself before it handles
+  // the windows that come, and drop what came meanwhile, or frame them before it names itself
+  // (and SDL, finding no name, takes the server for a bare one): it is ready once it has done both.
+  bool StartManager() {
+    managerProgram_ = popen(("echo $$; HOME='" + home_.Path() + "' exec " + manager_ + " >/dev/null 2>&1").c_str(), "r");
+    if (managerProgram_ == nullptr || std::fscanf(managerProgram_, "%d", &managerId_) != 1) return false;
     const ::Window probe = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 10, 10, 0, 0, 0);
-    ready_ = Eventually([&] {
+    const bool ready = Eventually([&] {
       XMapWindow(display_, probe);
       ::Window root = 0, frame = 0, *children = nullptr;
       unsigned count = 0;
@@ -94,29 +107,30 @@ public:
       return frame != root && named == 1;
     });
     XDestroyWindow(display_, probe);
+    XSync(display_, False);
+    return ready;
   }
-  ~ManagedDisplay() {
-    if (display_) XCloseDisplay(display_);
-    // The stream's close waits for its program, so it is closed only once the program is reaped.
-    for (const auto& [id, program] : {std::pair{managerId_, manager_}, std::pair{serverId_, server_}}) {
-      if (program && (id <= 0 || End(id))) pclose(program);
-    }
+  // Ends the window manager, as its user or a crash does, and the requests it had not handled
+  // go with it.
+  void EndManager() {
+    if (managerProgram_ && End(managerId_)) pclose(managerProgram_);
+    managerProgram_ = nullptr;
+    managerId_ = -1;
   }
-  ManagedDisplay(const ManagedDisplay&) = delete;
-  ManagedDisplay& operator=(const ManagedDisplay&) = delete;
-
-  bool Ready() const { return ready_; }
   ::Display* X() const { return display_; }
   // A held manager answers nothing, as one on a loaded machine may not for a while.
-  void HoldManager(bool held) const { kill(managerId_, held ? SIGSTOP : SIGCONT); }
+  void HoldManager(bool held) const {
+    if (managerId_ > 0) kill(managerId_, held ? SIGSTOP : SIGCONT);
+  }
   Atom Intern(const char* name) const { return XInternAtom(display_, name, False); }
 
 private:
   // Put back once the programs have ended.
   EnvironmentGuard displayVariable_{"DISPLAY"}, driverVariable_{"SDL_VIDEODRIVER"};
   ScratchFolder home_;
+  const std::string manager_;
   FILE* server_ = nullptr;
-  FILE* manager_ = nullptr;
+  FILE* managerProgram_ = nullptr;
   pid_t serverId_ = -1;
   pid_t managerId_ = -1;
   ::Display* display_ = nullptr;
@@ -241,6 +255,46 @@ TEST(SdlWindowBackendOnX, ALostDisplayEndsTheProcessWithWhatItKeeps) {
   const std::string told((std::istreambuf_iterator<char>(said)), std::istreambuf_iterator<char>());
   EXPECT_NE(told.find("was lost"), std::string::npos) << told;
   EXPECT_EQ(std::count(told.begin(), told.end(), '\n'), 1) << told;
+}
+
+// SDL puts back the error handler it found as its X video ends, and the connection's close then
+// hears the server's answers to what was sent before: an error among them, as a request about a
+// window already gone, is written and the process ends as it chose.
+TEST(SdlWindowBackendOnX, AnErrorHeardAsTheVideoEndsLeavesTheExitStatusAlone) {
+  ScratchFolder folder;
+  FILE* server = popen("echo $$; exec Xvfb -displayfd 1 -noreset -screen 0 1024x768x24 -nolisten tcp 2>/dev/null", "r");
+  pid_t serverId = -1;
+  int number = -1;
+  ASSERT_TRUE(server != nullptr && std::fscanf(server, "%d %d", &serverId, &number) == 2) << "Xvfb is needed";
+  const pid_t game = fork();
+  if (game == 0) {
+    setenv("DISPLAY", (":" + std::to_string(number)).c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    const int said = open((folder / "stderr").c_str(), O_WRONLY | O_CREAT, 0600);
+    if (said < 0 || dup2(said, STDERR_FILENO) < 0) _exit(102);
+    {
+      SdlWindowBackend backend;
+      if (!backend.CreateMainWindow("Quillomar", 800, 600, false)) _exit(100);
+      backend.ShowWindow();
+      X11NativeWindow native;
+      if (!X11NativeWindowOf(backend.NativeWindow(), native)) _exit(101);
+      backend.DestroyMainWindow();
+      XDeleteProperty(native.display, native.window, XA_WM_NAME);
+    }
+    _exit(0);
+  }
+  int status = -1;
+  bool reaped = false;
+  EXPECT_TRUE(Eventually([&] { return reaped = reaped || waitpid(game, &status, WNOHANG) == game; }));
+  if (!reaped) {
+    kill(game, SIGKILL);
+    waitpid(game, &status, 0);
+  }
+  std::ifstream said(folder / "stderr");
+  const std::string told((std::istreambuf_iterator<char>(said)), std::istreambuf_iterator<char>());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << " " << told;
+  EXPECT_NE(told.find("X error ignored"), std::string::npos) << told;
+  if (End(serverId)) pclose(server);
 }
 
 // SDL makes a new X window when a renderer needs one of another kind, and shows it at once in
@@ -412,6 +466,21 @@ TEST_P(UnderAWindowManager, AMaximiseComesAsTheCommandAndTheWindowKeepsItsSize) 
 
   Ask("_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
   EXPECT_TRUE(came(WM_SYSCOMMAND, SC_MAXIMIZE, 0));
+  // So is one of a window manager that publishes none of the actions it offers, as the X servers
+  // of Wayland compositors and tiling managers do, once it gives the window back its size.
+  const Atom actions = display.Intern("_NET_WM_ALLOWED_ACTIONS");
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* offered = nullptr;
+  ASSERT_EQ(XGetWindowProperty(display.X(), window, actions, 0, 64, False, XA_ATOM, &type, &format, &count, &after,
+                               &offered),
+            Success);
+  XDeleteProperty(display.X(), window, actions);
+  Ask("_NET_WM_STATE_MAXIMIZED_VERT", "_NET_WM_STATE_MAXIMIZED_HORZ");
+  EXPECT_TRUE(came(WM_SYSCOMMAND, SC_MAXIMIZE, 0));
+  XChangeProperty(display.X(), window, actions, XA_ATOM, 32, PropModeReplace, offered, static_cast<int>(count));
+  if (offered) XFree(offered);
   for (const auto& [w, h] : {std::pair{1000, 700}, std::pair{1000, 600}}) {
     XResizeWindow(display.X(), window, w, h);
     XFlush(display.X());
@@ -469,6 +538,14 @@ TEST_P(UnderAWindowManager, AMaximiseComesAsTheCommandAndTheWindowKeepsItsSize) 
     display.HoldManager(false);
     EXPECT_TRUE(windowed()) << held;
   }
+  // A request the window manager never hears (it ended as the game asked, and another came in its
+  // place) is asked again until it is carried out.
+  display.EndManager();
+  ASSERT_TRUE(backend.SetFullScreen(true, 0, 0));
+  ASSERT_TRUE(display.StartManager());
+  EXPECT_TRUE(Handle(inFullScreen));
+  ASSERT_TRUE(backend.SetFullScreen(false, 0, 0));
+  EXPECT_TRUE(windowed());
   // Two switches with it held over both, either way: its late answer to the first is none of its
   // own, and the window ends as the game last asked.
   for (const bool last : {false, true}) {
@@ -508,14 +585,25 @@ TEST_P(UnderAWindowManager, AMaximiseComesAsTheCommandAndTheWindowKeepsItsSize) 
 }
 
 // The crash's box takes the keyboard, and answers Return, Enter, Escape, a click on its button and
-// its close through the window manager.
+// its close through the window manager; an X error its end hears (here one of a request about a
+// window gone, sent as it takes a key) changes nothing of its answer.
 TEST(PictureBoxUnderAWindowManager, AnswersItsKeysItsButtonAndItsClose) {
   ManagedDisplay display("openbox");
   ASSERT_TRUE(display.Ready()) << "Xvfb and openbox are needed: ./dev installs them";
   const std::vector<uint8_t> picture(200 * 100 * 4, 0x80);
   for (const std::string answer : {"key Return", "key KP_Enter", "key Escape", "click", "close"}) {
     const pid_t box = fork();
-    if (box == 0) _exit(ShowPictureBox(picture.data(), 200, 100, "Answer me", {60, 60, 140, 90}, false) ? 0 : 1);
+    if (box == 0) {
+      SDL_AddEventWatch(
+          [](void*, SDL_Event* event) {
+            X11NativeWindow native;
+            if (event->type == SDL_KEYDOWN && X11NativeWindowOf(SDL_GetWindowFromID(event->key.windowID), native))
+              XDeleteProperty(native.display, 0x7FFFFFF, XA_WM_NAME);
+            return 1;
+          },
+          nullptr);
+      _exit(ShowPictureBox(picture.data(), 200, 100, "Answer me", {60, 60, 140, 90}, false) ? 0 : 1);
+    }
     // Until the box has the keyboard (xdotool's search fails when a window goes as it looks).
     const std::string focused = "for _ in $(seq 300); do id=$(xdotool search --onlyvisible --pid " + std::to_string(box) +
                                 " --name '^Answer me$' 2>/dev/null | head -n 1); [ -n \"$id\" ] && [ \"$(xdotool "
