@@ -4,8 +4,11 @@
 #include <xmp.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/CrashHandler.h"
 
@@ -14,6 +17,23 @@ namespace {
 constexpr int kMaxVoicesPerSample = 256;
 // Row callbacks that keep jumping could otherwise hold the mixer forever.
 constexpr int kMaxJumpsPerTick = 8;
+
+// The stereo separation of the musics, in percent. Four-channel modules put two voices hard
+// left and two hard right; at full separation a tune whose loud voices share a side sits in
+// one ear. This keeps a sense of space with both sides within a few decibels.
+constexpr int kMusicStereoMix = 15;
+// How often the device thread looks whether its device is still playing.
+constexpr std::chrono::milliseconds kWatchInterval{100};
+// One callback's worth of output: on most drivers also the whole buffer, and so a click's latency.
+constexpr int kCallbackFrames = 1024;
+// PulseAudio keeps no more than it is asked for, and SDL asks for one callback: any delay of the
+// device's thread or the server's longer than that is a dropout. There the server is asked for
+// kPulseLatencyMs instead (PulseAudio's own variable, which a player's setting overrides), and
+// callbacks of half the size keep it topped up, so a click is still heard within about 50 ms.
+constexpr int kPulseCallbackFrames = 512;
+constexpr int kPulseLatencyMs = 60;
+// The most the exit waits for the fade to be played out, should the device stop taking sound.
+constexpr std::chrono::milliseconds kFadeWaitLimit{400};
 
 double ClampVolume(int volume) { return std::clamp(volume, 0, 100); }
 
@@ -120,12 +140,53 @@ bool AudioEngine::Init(int frequency) {
   std::lock_guard lock(mutex_);
   if (ready_) return true;
   if (frequency < XMP_MIN_SRATE || frequency > XMP_MAX_SRATE) return false;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  // The names and role the sound server's mixer shows for the stream.
+  SDL_SetHint(SDL_HINT_APP_NAME, "Quillomar");
+  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Quillomar");
+  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "Game");
+  // SDL passes no role to PulseAudio; its client library takes one from the environment.
+  setenv("PULSE_PROP_media.role", "game", 0);
+  setenv("PULSE_LATENCY_MSEC", std::to_string(kPulseLatencyMs).c_str(), 0);
+  frequency_ = frequency;
+  ready_ = true;
+  stopping_ = false;
+  deviceThread_ = std::thread(&AudioEngine::RunDevice, this);
+  return true;
+}
+
+void AudioEngine::RunDevice() {
+  // The device's own thread also runs here on some drivers; a fault is reported like any other.
+  CrashHandler::PrepareThread();
+  uint32_t device = 0;
+  std::unique_lock lock(deviceMutex_);
+  while (!stopping_) {
+    lock.unlock();
+    if (device == 0) {
+      device = OpenDevice();
+    } else if (SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED) {
+      // Lost: unplugged, or its server went away. SDL stopped calling back; start over.
+      CloseDevice(device, false);
+      device = 0;
+    }
+    lock.lock();
+    deviceWake_.wait_for(lock, device != 0 ? kWatchInterval : std::chrono::milliseconds(kRetryMs),
+                         [this] { return stopping_; });
+  }
+  lock.unlock();
+  if (device != 0) CloseDevice(device, true);
+  SDL_AudioQuit();
+}
+
+uint32_t AudioEngine::OpenDevice() {
+  // Choosing the driver anew each time finds a sound server that started since the last try.
+  if (SDL_AudioInit(nullptr) != 0) return 0;
   SDL_AudioSpec want{};
-  want.freq = frequency;
+  want.freq = frequency_;
   want.format = AUDIO_S16SYS;
   want.channels = 2;
-  want.samples = 1024;
+  const char* driver = SDL_GetCurrentAudioDriver();
+  bool pulse = driver != nullptr && std::strcmp(driver, "pulseaudio") == 0;
+  want.samples = pulse ? kPulseCallbackFrames : kCallbackFrames;
   want.userdata = this;
   want.callback = [](void* user, Uint8* stream, int length) {
     // The device's thread runs the game's code (the row callbacks): an overflow there is reported too.
@@ -133,16 +194,35 @@ bool AudioEngine::Init(int frequency) {
     static_cast<AudioEngine*>(user)->Render(reinterpret_cast<int16_t*>(stream), length / 4);
   };
   SDL_AudioSpec have{};
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (device_ == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
+  SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (device == 0) {
+    SDL_AudioQuit();
+    return 0;
   }
-  frequency_ = frequency;
-  ready_ = true;
-  // The device starts paused, so its callback cannot be waiting for the lock held here.
-  SDL_PauseAudioDevice(device_, 0);
-  return true;
+  // SDL's buffer and, under PulseAudio, the server's.
+  int serverMs = 0;
+  if (const char* latency = pulse ? std::getenv("PULSE_LATENCY_MSEC") : nullptr)
+    serverMs = std::clamp(std::atoi(latency), 0, 1000);
+  drainFrames_ = int64_t(have.samples) * 2 + int64_t(serverMs) * have.freq / 1000;
+  openings_.fetch_add(1);
+  SDL_PauseAudioDevice(device, 0);
+  return device;
+}
+
+void AudioEngine::CloseDevice(uint32_t device, bool fade) {
+  if (fade) {
+    std::unique_lock lock(mutex_);
+    fading_ = true;
+    fadeRendered_ = 0;
+    fadeLength_ = std::max<int64_t>(1, int64_t(kFadeOutMs) * frequency_ / 1000);
+    // The fade is heard once the device has also taken the silence that pushes it out of its
+    // buffers; closing sooner would cut it off where it stands.
+    faded_.wait_for(lock, kFadeWaitLimit, [this] { return fadeRendered_ >= fadeLength_ + drainFrames_; });
+  }
+  // Closing waits for the device's callback, which may be waiting for the lock: close outside it.
+  SDL_CloseAudioDevice(device);
+  std::lock_guard lock(mutex_);
+  fading_ = false;
 }
 
 bool AudioEngine::InitWithoutDevice(int frequency) {
@@ -155,18 +235,18 @@ bool AudioEngine::InitWithoutDevice(int frequency) {
 }
 
 void AudioEngine::Free() {
-  SDL_AudioDeviceID device;
   {
     std::lock_guard lock(mutex_);
     // From inside a row callback the mixer still walks the objects; closing is refused there.
     if (!ready_ || rendering_) return;
-    device = device_;
-    device_ = 0;
   }
-  // Closing waits for the device's callback, which may be waiting for the lock: close outside it.
-  if (device != 0) {
-    SDL_CloseAudioDevice(device);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (deviceThread_.joinable()) {
+    {
+      std::lock_guard lock(deviceMutex_);
+      stopping_ = true;
+    }
+    deviceWake_.notify_all();
+    deviceThread_.join();
   }
   std::lock_guard lock(mutex_);
   ready_ = false;
@@ -250,7 +330,9 @@ bool AudioEngine::StartMusic(Music& music) {
   music.DropTick();
   ++music.jumps;
   xmp_end_player(music.context);
-  return xmp_start_player(music.context, frequency_, 0) == 0;
+  if (xmp_start_player(music.context, frequency_, 0) != 0) return false;
+  xmp_set_player(music.context, XMP_PLAYER_MIX, kMusicStereoMix);
+  return true;
 }
 
 AudioHandle AudioEngine::MusicLoad(const void* data, size_t size, uint32_t flags) {
@@ -536,6 +618,16 @@ bool AudioEngine::AdvanceVoices(Sample& sample, int64_t frames) {
   return busy;
 }
 
+void AudioEngine::ApplyFade(float* mix, int frames) {
+  for (int i = 0; i < frames; ++i) {
+    float gain = float(std::max<int64_t>(0, fadeLength_ - fadeRendered_ - i)) / float(fadeLength_);
+    mix[2 * i] *= gain;
+    mix[2 * i + 1] *= gain;
+  }
+  fadeRendered_ += frames;
+  faded_.notify_all();
+}
+
 void AudioEngine::Render(int16_t* out, int frames) {
   if (out == nullptr || frames <= 0) return;
   std::lock_guard lock(mutex_);
@@ -553,7 +645,10 @@ void AudioEngine::Render(int16_t* out, int frames) {
     auto it = musics_.upper_bound(handle);
     if (it == musics_.end()) break;
     handle = it->first;
-    if (it->second->state == ChannelState::Playing) MixMusic(*it->second, mix_.data(), frames);
+    // A silent music is not rendered at all: it waits where it is until it may be heard.
+    const Music& music = *it->second;
+    bool silent = music.volume.slideFrames == 0 && music.volume.level == 0.0;
+    if (music.state == ChannelState::Playing && !silent) MixMusic(*it->second, mix_.data(), frames);
   }
   // Voices elsewhere neither play nor slide: advancing them would change nothing.
   size_t kept = 0;
@@ -561,6 +656,7 @@ void AudioEngine::Render(int16_t* out, int frames) {
     if (AdvanceVoices(*entry.second, frames)) busy_[kept++] = entry;
   busy_.resize(kept);
   for (auto& [handle, music] : musics_) music->volume.Advance(frames);
+  if (fading_) ApplyFade(mix_.data(), frames);
   ToSamples(mix_.data(), out, mix_.size());
   rendering_ = false;
   retired_.clear();
