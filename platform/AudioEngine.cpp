@@ -32,8 +32,16 @@ constexpr int kCallbackFrames = 1024;
 // callbacks of half the size keep it topped up, so a click is still heard within about 50 ms.
 constexpr int kPulseCallbackFrames = 512;
 constexpr int kPulseLatencyMs = 60;
+// A device that has not called back for this long, while SDL still has it playing, is stuck.
+constexpr std::chrono::milliseconds kStallLimit{3000};
 // The most the exit waits for the fade to be played out, should the device stop taking sound.
 constexpr std::chrono::milliseconds kFadeWaitLimit{400};
+
+int64_t SteadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 double ClampVolume(int volume) { return std::clamp(volume, 0, 100); }
 
@@ -158,28 +166,48 @@ void AudioEngine::RunDevice() {
   // The device's own thread also runs here on some drivers; a fault is reported like any other.
   CrashHandler::PrepareThread();
   uint32_t device = 0;
+  auto link = std::make_unique<DeviceLink>();
+  auto abandon = [&] {
+    {
+      std::lock_guard cut(link->mutex);
+      link->engine = nullptr;
+    }
+    link.release();  // left to the stuck thread, which may still call back through it
+    link = std::make_unique<DeviceLink>();
+    abandoned_ = true;
+    device = 0;
+  };
   std::unique_lock lock(deviceMutex_);
   while (!stopping_) {
     lock.unlock();
     if (device == 0) {
-      device = OpenDevice();
+      device = OpenDevice(*link);
     } else if (SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED) {
       // Lost: unplugged, or its server went away. SDL stopped calling back; start over.
-      CloseDevice(device, false);
+      CloseDevice(device);
       device = 0;
+    } else if (SteadyMs() - link->lastCallMs.load() > kStallLimit.count()) {
+      abandon();
     }
     lock.lock();
     deviceWake_.wait_for(lock, device != 0 ? kWatchInterval : std::chrono::milliseconds(kRetryMs),
                          [this] { return stopping_; });
   }
   lock.unlock();
-  if (device != 0) CloseDevice(device, true);
-  SDL_AudioQuit();
+  if (device != 0) {
+    if (FadeOut())
+      CloseDevice(device);
+    else
+      abandon();  // it took no sound for a while: closing could wait for it forever
+  }
+  if (!abandoned_) SDL_AudioQuit();
+  // SDL keeps this thread's error text in storage only its own threads free at their end.
+  SDL_TLSCleanup();
 }
 
-uint32_t AudioEngine::OpenDevice() {
+uint32_t AudioEngine::OpenDevice(DeviceLink& link) {
   // Choosing the driver anew each time finds a sound server that started since the last try.
-  if (SDL_AudioInit(nullptr) != 0) return 0;
+  if (!abandoned_ && SDL_AudioInit(nullptr) != 0) return 0;
   SDL_AudioSpec want{};
   want.freq = frequency_;
   want.format = AUDIO_S16SYS;
@@ -187,16 +215,24 @@ uint32_t AudioEngine::OpenDevice() {
   const char* driver = SDL_GetCurrentAudioDriver();
   bool pulse = driver != nullptr && std::strcmp(driver, "pulseaudio") == 0;
   want.samples = pulse ? kPulseCallbackFrames : kCallbackFrames;
-  want.userdata = this;
+  want.userdata = &link;
   want.callback = [](void* user, Uint8* stream, int length) {
     // The device's thread runs the game's code (the row callbacks): an overflow there is reported too.
     CrashHandler::PrepareThread();
-    static_cast<AudioEngine*>(user)->Render(reinterpret_cast<int16_t*>(stream), length / 4);
+    auto& link = *static_cast<DeviceLink*>(user);
+    link.lastCallMs.store(SteadyMs());
+    std::lock_guard lock(link.mutex);
+    if (link.engine != nullptr)
+      link.engine->Render(reinterpret_cast<int16_t*>(stream), length / 4);
+    else
+      std::memset(stream, 0, size_t(length));
   };
+  link.engine = this;
+  link.lastCallMs.store(SteadyMs());
   SDL_AudioSpec have{};
   SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device == 0) {
-    SDL_AudioQuit();
+    if (!abandoned_) SDL_AudioQuit();
     return 0;
   }
   // SDL's buffer and, under PulseAudio, the server's.
@@ -209,16 +245,17 @@ uint32_t AudioEngine::OpenDevice() {
   return device;
 }
 
-void AudioEngine::CloseDevice(uint32_t device, bool fade) {
-  if (fade) {
-    std::unique_lock lock(mutex_);
-    fading_ = true;
-    fadeRendered_ = 0;
-    fadeLength_ = std::max<int64_t>(1, int64_t(kFadeOutMs) * frequency_ / 1000);
-    // The fade is heard once the device has also taken the silence that pushes it out of its
-    // buffers; closing sooner would cut it off where it stands.
-    faded_.wait_for(lock, kFadeWaitLimit, [this] { return fadeRendered_ >= fadeLength_ + drainFrames_; });
-  }
+bool AudioEngine::FadeOut() {
+  std::unique_lock lock(mutex_);
+  fading_ = true;
+  fadeRendered_ = 0;
+  fadeLength_ = std::max<int64_t>(1, int64_t(kFadeOutMs) * frequency_ / 1000);
+  // The fade is heard once the device has also taken the silence that pushes it out of its
+  // buffers; closing sooner would cut it off where it stands.
+  return faded_.wait_for(lock, kFadeWaitLimit, [this] { return fadeRendered_ >= fadeLength_ + drainFrames_; });
+}
+
+void AudioEngine::CloseDevice(uint32_t device) {
   // Closing waits for the device's callback, which may be waiting for the lock: close outside it.
   SDL_CloseAudioDevice(device);
   std::lock_guard lock(mutex_);

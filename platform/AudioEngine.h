@@ -109,10 +109,21 @@ class AudioEngine : public AudioService {
   bool RenderTick(Music& music);
   void FireSyncs(Music& music, int order, int row);
   void Release();
+  // What a device's callback reaches the engine through. A device whose thread is stuck for good
+  // (its server killed outright can leave it waiting forever) is abandoned rather than closed,
+  // since closing would wait for that thread: its link is cut and kept, so if the thread ever
+  // wakes it renders silence and never touches the engine.
+  struct DeviceLink {
+    std::mutex mutex;
+    AudioEngine* engine = nullptr;
+    std::atomic<int64_t> lastCallMs{0};
+  };
+
   void RunDevice();
-  uint32_t OpenDevice();
-  // Fades the output out while the device plays it, then closes the device.
-  void CloseDevice(uint32_t device, bool fade);
+  uint32_t OpenDevice(DeviceLink& link);
+  // Fades the output out while the device plays it; false if the device stopped taking sound.
+  bool FadeOut();
+  void CloseDevice(uint32_t device);
   void ApplyFade(float* mix, int frames);
 
   mutable std::recursive_mutex mutex_;
@@ -125,6 +136,9 @@ class AudioEngine : public AudioService {
   bool stopping_ = false;
   std::thread deviceThread_;
   std::atomic<int> openings_{0};
+  // Set once a device was abandoned: SDL's audio may then never be shut down or started anew,
+  // both of which would wait for the stuck thread.
+  bool abandoned_ = false;
   // The fade out, under `mutex_`: its length in output frames, and how many frames were
   // rendered since it began; the silence after it is rendered too until the device closes.
   bool fading_ = false;

@@ -366,8 +366,11 @@ TEST(AudioEngine, OpensADeviceFoundLateReopensALostOneAndFadesOutAtTheEnd) {
   AudioHandle channel = engine.SampleGetChannel(sample);
   engine.ChannelPlay(channel, true);
 
-  std::filesystem::create_directory(dir);
-  std::filesystem::create_symlink("/dev/full", file);
+  // The folder comes with its file at once, so the first device found writes to /dev/full.
+  std::filesystem::path staging = std::filesystem::path(folder) / "staging";
+  std::filesystem::create_directory(staging);
+  std::filesystem::create_symlink("/dev/full", staging / "out.raw");
+  std::filesystem::rename(staging, dir);
   EXPECT_TRUE(Eventually([&] { return engine.DeviceOpenings() >= 2; }));  // opened, lost, opened
   std::filesystem::remove(file);
   // The next device writes a plain file: the sound plays on.
