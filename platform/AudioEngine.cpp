@@ -163,7 +163,7 @@ bool AudioEngine::Init(int frequency) {
 }
 
 void AudioEngine::RunDevice() {
-  // The device's own thread also runs here on some drivers; a fault is reported like any other.
+  // A fault on this thread is reported like one of the main thread.
   CrashHandler::PrepareThread();
   uint32_t device = 0;
   auto link = std::make_unique<DeviceLink>();
@@ -172,7 +172,12 @@ void AudioEngine::RunDevice() {
       std::lock_guard cut(link->mutex);
       link->engine = nullptr;
     }
-    link.release();  // left to the stuck thread, which may still call back through it
+    // The stuck thread may still call back through it, even after the engine is gone: it is kept
+    // for the whole run.
+    static std::mutex keptMutex;
+    static auto* kept = new std::vector<std::unique_ptr<DeviceLink>>;
+    std::lock_guard keep(keptMutex);
+    kept->push_back(std::move(link));
     link = std::make_unique<DeviceLink>();
     abandoned_ = true;
     device = 0;
@@ -287,6 +292,7 @@ void AudioEngine::Free() {
   }
   std::lock_guard lock(mutex_);
   ready_ = false;
+  fading_ = false;  // an abandoned device's fade never ended
   Release();
 }
 

@@ -1,8 +1,11 @@
 #include "platform/AudioEngine.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -388,6 +391,32 @@ TEST(AudioEngine, OpensADeviceFoundLateReopensALostOneAndFadesOutAtTheEnd) {
   EXPECT_LE(std::abs(*last), 100);
   EXPECT_GT(std::count_if(samples.begin(), samples.end(), [](int16_t v) { return v > 100 && v < 16000; }),
             2 * 1000);  // the fade's own steps, on both sides
+  unsetenv("SDL_DISKAUDIOFILE");
+  unsetenv("SDL_AUDIODRIVER");
+  std::filesystem::remove_all(folder);
+}
+
+// A pipe that nobody reads stands in for a server killed outright: once it is full, the device's
+// thread waits in its write for good, and SDL still has the device playing.
+TEST(AudioEngine, LeavesADeviceThatStopsTakingSoundAndOpensAnother) {
+  char folder[] = "/tmp/qm-audio-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  std::filesystem::path pipe = std::filesystem::path(folder) / "out.raw";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);  // lets the device open it
+  ASSERT_GE(reader, 0);
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", pipe.c_str(), 1);
+  {
+    AudioEngine engine;
+    ASSERT_TRUE(engine.Init(44100));
+    EXPECT_TRUE(Eventually([&] { return engine.DeviceOpenings() >= 2; }));
+    engine.Free();  // the device open now is stuck too: the end must not wait for it
+    EXPECT_FALSE(engine.IsReady());
+  }
+  // The stuck threads' writes now fail, which SDL takes as the devices' loss.
+  std::signal(SIGPIPE, SIG_IGN);
+  close(reader);
   unsetenv("SDL_DISKAUDIOFILE");
   unsetenv("SDL_AUDIODRIVER");
   std::filesystem::remove_all(folder);
