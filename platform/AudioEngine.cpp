@@ -158,6 +158,7 @@ bool AudioEngine::Init(int frequency) {
   frequency_ = frequency;
   ready_ = true;
   stopping_ = false;
+  openings_ = 0;
   deviceThread_ = std::thread(&AudioEngine::RunDevice, this);
   return true;
 }
