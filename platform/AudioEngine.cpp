@@ -4,8 +4,11 @@
 #include <xmp.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "platform/CrashHandler.h"
 
@@ -14,6 +17,31 @@ namespace {
 constexpr int kMaxVoicesPerSample = 256;
 // Row callbacks that keep jumping could otherwise hold the mixer forever.
 constexpr int kMaxJumpsPerTick = 8;
+
+// The stereo separation of the musics, in percent. Four-channel modules put two voices hard
+// left and two hard right; at full separation a tune whose loud voices share a side sits in
+// one ear. This keeps a sense of space with both sides within a few decibels.
+constexpr int kMusicStereoMix = 15;
+// How often the device thread looks whether its device is still playing.
+constexpr std::chrono::milliseconds kWatchInterval{100};
+// One callback's worth of output: on most drivers also the whole buffer, and so a click's latency.
+constexpr int kCallbackFrames = 1024;
+// PulseAudio keeps no more than it is asked for, and SDL asks for one callback: any delay of the
+// device's thread or the server's longer than that is a dropout. There the server is asked for
+// kPulseLatencyMs instead (PulseAudio's own variable, which a player's setting overrides), and
+// callbacks of half the size keep it topped up, so a click is still heard within about 50 ms.
+constexpr int kPulseCallbackFrames = 512;
+constexpr int kPulseLatencyMs = 60;
+// A device that has not called back for this long, while SDL still has it playing, is stuck.
+constexpr std::chrono::milliseconds kStallLimit{3000};
+// The most the exit waits for the fade to be played out, should the device stop taking sound.
+constexpr std::chrono::milliseconds kFadeWaitLimit{400};
+
+int64_t SteadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 
 double ClampVolume(int volume) { return std::clamp(volume, 0, 100); }
 
@@ -120,29 +148,124 @@ bool AudioEngine::Init(int frequency) {
   std::lock_guard lock(mutex_);
   if (ready_) return true;
   if (frequency < XMP_MIN_SRATE || frequency > XMP_MAX_SRATE) return false;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  // The names and role the sound server's mixer shows for the stream.
+  SDL_SetHint(SDL_HINT_APP_NAME, "Quillomar");
+  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Quillomar");
+  SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "Game");
+  // SDL passes no role to PulseAudio; its client library takes one from the environment.
+  setenv("PULSE_PROP_media.role", "game", 0);
+  setenv("PULSE_LATENCY_MSEC", std::to_string(kPulseLatencyMs).c_str(), 0);
+  frequency_ = frequency;
+  ready_ = true;
+  stopping_ = false;
+  openings_ = 0;
+  deviceThread_ = std::thread(&AudioEngine::RunDevice, this);
+  return true;
+}
+
+void AudioEngine::RunDevice() {
+  // A fault on this thread is reported like one of the main thread.
+  CrashHandler::PrepareThread();
+  uint32_t device = 0;
+  auto link = std::make_unique<DeviceLink>();
+  auto abandon = [&] {
+    {
+      std::lock_guard cut(link->mutex);
+      link->engine = nullptr;
+    }
+    // The stuck thread may still call back through it, even after the engine is gone: it is kept
+    // for the whole run.
+    static std::mutex keptMutex;
+    static auto* kept = new std::vector<std::unique_ptr<DeviceLink>>;
+    std::lock_guard keep(keptMutex);
+    kept->push_back(std::move(link));
+    link = std::make_unique<DeviceLink>();
+    abandoned_ = true;
+    device = 0;
+  };
+  std::unique_lock lock(deviceMutex_);
+  while (!stopping_) {
+    lock.unlock();
+    if (device == 0) {
+      device = OpenDevice(*link);
+    } else if (SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED) {
+      // Lost: unplugged, or its server went away. SDL stopped calling back; start over.
+      CloseDevice(device);
+      device = 0;
+    } else if (SteadyMs() - link->lastCallMs.load() > kStallLimit.count()) {
+      abandon();
+    }
+    lock.lock();
+    deviceWake_.wait_for(lock, device != 0 ? kWatchInterval : std::chrono::milliseconds(kRetryMs),
+                         [this] { return stopping_; });
+  }
+  lock.unlock();
+  if (device != 0) {
+    if (FadeOut())
+      CloseDevice(device);
+    else
+      abandon();  // it took no sound for a while: closing could wait for it forever
+  }
+  if (!abandoned_) SDL_AudioQuit();
+  // SDL keeps this thread's error text in storage only its own threads free at their end.
+  SDL_TLSCleanup();
+}
+
+uint32_t AudioEngine::OpenDevice(DeviceLink& link) {
+  // Choosing the driver anew each time finds a sound server that started since the last try.
+  if (!abandoned_ && SDL_AudioInit(nullptr) != 0) return 0;
   SDL_AudioSpec want{};
-  want.freq = frequency;
+  want.freq = frequency_;
   want.format = AUDIO_S16SYS;
   want.channels = 2;
-  want.samples = 1024;
-  want.userdata = this;
+  const char* driver = SDL_GetCurrentAudioDriver();
+  bool pulse = driver != nullptr && std::strcmp(driver, "pulseaudio") == 0;
+  want.samples = pulse ? kPulseCallbackFrames : kCallbackFrames;
+  want.userdata = &link;
   want.callback = [](void* user, Uint8* stream, int length) {
     // The device's thread runs the game's code (the row callbacks): an overflow there is reported too.
     CrashHandler::PrepareThread();
-    static_cast<AudioEngine*>(user)->Render(reinterpret_cast<int16_t*>(stream), length / 4);
+    auto& link = *static_cast<DeviceLink*>(user);
+    link.lastCallMs.store(SteadyMs());
+    std::lock_guard lock(link.mutex);
+    if (link.engine != nullptr)
+      link.engine->Render(reinterpret_cast<int16_t*>(stream), length / 4);
+    else
+      std::memset(stream, 0, size_t(length));
   };
+  link.engine = this;
+  link.lastCallMs.store(SteadyMs());
   SDL_AudioSpec have{};
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (device_ == 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
+  SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  if (device == 0) {
+    if (!abandoned_) SDL_AudioQuit();
+    return 0;
   }
-  frequency_ = frequency;
-  ready_ = true;
-  // The device starts paused, so its callback cannot be waiting for the lock held here.
-  SDL_PauseAudioDevice(device_, 0);
-  return true;
+  // SDL's buffer and, under PulseAudio, the server's.
+  int serverMs = 0;
+  if (const char* latency = pulse ? std::getenv("PULSE_LATENCY_MSEC") : nullptr)
+    serverMs = std::clamp(std::atoi(latency), 0, 1000);
+  drainFrames_ = int64_t(have.samples) * 2 + int64_t(serverMs) * have.freq / 1000;
+  openings_.fetch_add(1);
+  SDL_PauseAudioDevice(device, 0);
+  return device;
+}
+
+bool AudioEngine::FadeOut() {
+  std::unique_lock lock(mutex_);
+  fading_ = true;
+  fadeRendered_ = 0;
+  fadeLength_ = std::max<int64_t>(1, int64_t(kFadeOutMs) * frequency_ / 1000);
+  // The fade is heard once the device has also taken the silence that pushes it out of its
+  // buffers; closing sooner would cut it off where it stands.
+  return faded_.wait_for(lock, kFadeWaitLimit, [this] { return fadeRendered_ >= fadeLength_ + drainFrames_; });
+}
+
+void AudioEngine::CloseDevice(uint32_t device) {
+  // Closing waits for the device's callback, which may be waiting for the lock: close outside it.
+  SDL_CloseAudioDevice(device);
+  std::lock_guard lock(mutex_);
+  fading_ = false;
 }
 
 bool AudioEngine::InitWithoutDevice(int frequency) {
@@ -155,21 +278,22 @@ bool AudioEngine::InitWithoutDevice(int frequency) {
 }
 
 void AudioEngine::Free() {
-  SDL_AudioDeviceID device;
   {
     std::lock_guard lock(mutex_);
     // From inside a row callback the mixer still walks the objects; closing is refused there.
     if (!ready_ || rendering_) return;
-    device = device_;
-    device_ = 0;
   }
-  // Closing waits for the device's callback, which may be waiting for the lock: close outside it.
-  if (device != 0) {
-    SDL_CloseAudioDevice(device);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (deviceThread_.joinable()) {
+    {
+      std::lock_guard lock(deviceMutex_);
+      stopping_ = true;
+    }
+    deviceWake_.notify_all();
+    deviceThread_.join();
   }
   std::lock_guard lock(mutex_);
   ready_ = false;
+  fading_ = false;  // an abandoned device's fade never ended
   Release();
 }
 
@@ -250,7 +374,9 @@ bool AudioEngine::StartMusic(Music& music) {
   music.DropTick();
   ++music.jumps;
   xmp_end_player(music.context);
-  return xmp_start_player(music.context, frequency_, 0) == 0;
+  if (xmp_start_player(music.context, frequency_, 0) != 0) return false;
+  xmp_set_player(music.context, XMP_PLAYER_MIX, kMusicStereoMix);
+  return true;
 }
 
 AudioHandle AudioEngine::MusicLoad(const void* data, size_t size, uint32_t flags) {
@@ -536,6 +662,16 @@ bool AudioEngine::AdvanceVoices(Sample& sample, int64_t frames) {
   return busy;
 }
 
+void AudioEngine::ApplyFade(float* mix, int frames) {
+  for (int i = 0; i < frames; ++i) {
+    float gain = float(std::max<int64_t>(0, fadeLength_ - fadeRendered_ - i)) / float(fadeLength_);
+    mix[2 * i] *= gain;
+    mix[2 * i + 1] *= gain;
+  }
+  fadeRendered_ += frames;
+  faded_.notify_all();
+}
+
 void AudioEngine::Render(int16_t* out, int frames) {
   if (out == nullptr || frames <= 0) return;
   std::lock_guard lock(mutex_);
@@ -553,7 +689,10 @@ void AudioEngine::Render(int16_t* out, int frames) {
     auto it = musics_.upper_bound(handle);
     if (it == musics_.end()) break;
     handle = it->first;
-    if (it->second->state == ChannelState::Playing) MixMusic(*it->second, mix_.data(), frames);
+    // A silent music is not rendered at all: it waits where it is until it may be heard.
+    const Music& music = *it->second;
+    bool silent = music.volume.slideFrames == 0 && music.volume.level == 0.0;
+    if (music.state == ChannelState::Playing && !silent) MixMusic(*it->second, mix_.data(), frames);
   }
   // Voices elsewhere neither play nor slide: advancing them would change nothing.
   size_t kept = 0;
@@ -561,6 +700,7 @@ void AudioEngine::Render(int16_t* out, int frames) {
     if (AdvanceVoices(*entry.second, frames)) busy_[kept++] = entry;
   busy_.resize(kept);
   for (auto& [handle, music] : musics_) music->volume.Advance(frames);
+  if (fading_) ApplyFade(mix_.data(), frames);
   ToSamples(mix_.data(), out, mix_.size());
   rendering_ = false;
   retired_.clear();

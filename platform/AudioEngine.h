@@ -3,11 +3,19 @@
 // rendered by libxmp one tick at a time, so row callbacks and position jumps land on the exact
 // row. Every call takes one recursive lock, which the mixer also holds while it renders; row
 // callbacks therefore run inside the lock and may call back into the engine.
+//
+// The device is opened, watched and closed on a thread of the engine's own, so a device that is
+// slow to open, lost (removed, or its sound server gone) or found late never holds up a frame:
+// without a device the engine keeps everything and tries to open one every kRetryMs; once one is
+// open again the music plays on. At the end the output fades out before the device closes.
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <list>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "platform/AudioService.h"
@@ -15,16 +23,25 @@
 
 class AudioEngine : public AudioService {
  public:
+  // Between attempts to open a device while there is none.
+  static constexpr int kRetryMs = 2000;
+  // The fade to silence before the device closes, short enough not to delay the exit.
+  static constexpr int kFadeOutMs = 25;
+
   AudioEngine();
   ~AudioEngine() override;
   AudioEngine(const AudioEngine&) = delete;
   AudioEngine& operator=(const AudioEngine&) = delete;
 
+  // Starts the engine and the search for a device: true for any usable frequency, also while
+  // no device can be opened yet.
   bool Init(int frequency) override;
   // Runs the engine with no device: audio is produced only by `Render`. For tests and tools.
   bool InitWithoutDevice(int frequency);
   void Free() override;
   bool IsReady() const;
+  // How many times a device was opened since Init: a lost device that came back counts twice.
+  int DeviceOpenings() const { return openings_.load(); }
 
   AudioHandle SampleLoad(const void* data, size_t size, int maxVoices, uint32_t flags) override;
   AudioHandle SampleGetChannel(AudioHandle sample) override;
@@ -92,12 +109,43 @@ class AudioEngine : public AudioService {
   bool RenderTick(Music& music);
   void FireSyncs(Music& music, int order, int row);
   void Release();
+  // What a device's callback reaches the engine through. A device whose thread is stuck for good
+  // (its server killed outright can leave it waiting forever) is abandoned rather than closed,
+  // since closing would wait for that thread: its link is cut and kept, so if the thread ever
+  // wakes it renders silence and never touches the engine.
+  struct DeviceLink {
+    std::mutex mutex;
+    AudioEngine* engine = nullptr;
+    std::atomic<int64_t> lastCallMs{0};
+  };
+
+  void RunDevice();
+  uint32_t OpenDevice(DeviceLink& link);
+  // Fades the output out while the device plays it; false if the device stopped taking sound.
+  bool FadeOut();
+  void CloseDevice(uint32_t device);
+  void ApplyFade(float* mix, int frames);
 
   mutable std::recursive_mutex mutex_;
   bool ready_ = false;
   bool rendering_ = false;
   int frequency_ = 44100;
-  uint32_t device_ = 0;
+  // The device thread's state, under its own lock so the thread never waits for a render.
+  std::mutex deviceMutex_;
+  std::condition_variable deviceWake_;
+  bool stopping_ = false;
+  std::thread deviceThread_;
+  std::atomic<int> openings_{0};
+  // Set once a device was abandoned: SDL's audio may then never be shut down or started anew,
+  // both of which would wait for the stuck thread.
+  bool abandoned_ = false;
+  // The fade out, under `mutex_`: its length in output frames, and how many frames were
+  // rendered since it began; the silence after it is rendered too until the device closes.
+  bool fading_ = false;
+  int64_t fadeLength_ = 0;
+  int64_t fadeRendered_ = 0;
+  int64_t drainFrames_ = 0;  // what the open device may hold beyond the frames being rendered
+  std::condition_variable_any faded_;
   AudioHandle lastHandle_ = 0;
   std::map<AudioHandle, std::unique_ptr<Sample>> samples_;
   // The samples on which a voice may be playing or sliding, in handle order, the order the mix

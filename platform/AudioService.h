@@ -26,7 +26,8 @@ class AudioService {
 
   virtual ~AudioService() = default;
 
-  // Opens the output at `frequency` Hz; false when there is no device (the game then runs mute).
+  // Starts the output at `frequency` Hz; false when it cannot run at all (the game then runs
+  // mute). Without a device yet it runs silent until one can be opened.
   virtual bool Init(int frequency) = 0;
   // Closes the output and frees every sample and music.
   virtual void Free() = 0;

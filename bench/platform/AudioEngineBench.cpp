@@ -1,6 +1,7 @@
 // One device callback (1024 stereo frames) of the engine as the play screen leaves it: the
 // board's sounds and the button click loaded, ten voices each, none sounding, and the board's
-// music playing. Variants add a music fade in progress and a sound playing over the music.
+// music playing. Variants add a music fade in progress and a sound playing over the music, and
+// take the music's volume to 0 (music switched off).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -96,5 +97,13 @@ void BM_SoundOverMusic(benchmark::State& state) {
   RenderCallbacks(state, screen);
 }
 BENCHMARK(BM_SoundOverMusic)->Unit(benchmark::kMicrosecond);
+
+void BM_MusicOff(benchmark::State& state) {
+  PlayScreen screen;
+  if (!screen.Load()) return state.SkipWithError("the game's sounds did not load");
+  screen.engine.ChannelSetVolume(screen.music, 0);
+  RenderCallbacks(state, screen);
+}
+BENCHMARK(BM_MusicOff)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,8 +2,8 @@
 // The game's sound effects and tracker music: samples and musics are "WAVE" resources of the
 // asset module, loaded once and kept by id; one sound volume and one music volume (0..100); one
 // music at a time with fade-in, start order, fades, pausing and a one-shot jump to an order at
-// the next bar line; everything paused while the application is inactive. With no audio device
-// every operation is silently skipped and the game runs mute.
+// the next bar line; everything paused while the application is inactive. When the audio output
+// cannot start, every operation is silently skipped and the game runs mute.
 #include <atomic>
 #include <cstdint>
 #include <map>

@@ -1,7 +1,19 @@
 #include "platform/AudioEngine.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -44,6 +56,23 @@ class AudioEngineTest : public ::testing::Test {
 };
 
 using Row = std::pair<int, int>;
+
+// Waits for something the device thread does in its own time; false if it never comes.
+bool Eventually(const std::function<bool()>& done) {
+  for (int i = 0; i < 600; ++i) {
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  return done();
+}
+
+std::vector<int16_t> ReadSamples(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  std::vector<char> bytes{std::istreambuf_iterator<char>(file), {}};
+  std::vector<int16_t> samples(bytes.size() / 2);
+  if (!samples.empty()) std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+  return samples;
+}
 
 }  // namespace
 
@@ -181,6 +210,13 @@ TEST_F(AudioEngineTest, MusicReportsEveryRowAndStartsAtTheGivenOrder) {
   engine.ChannelSetVolume(music, 0);
   out = Render(100);
   for (int16_t v : out) EXPECT_EQ(v, 0);
+  // Silent, it is not rendered: it holds its row, and plays on from there once it is heard.
+  rows.clear();
+  Render(kFramesPerRow * 3);
+  EXPECT_TRUE(rows.empty());
+  engine.ChannelSetVolume(music, 100);
+  Render(kFramesPerRow);
+  EXPECT_EQ(rows, (std::vector<Row>{{0, 3}}));
 
   rows.clear();
   engine.ChannelPlay(music, true);
@@ -303,15 +339,87 @@ TEST_F(AudioEngineTest, DeadAndUnknownHandlesDoNothing) {
   engine.Free();
 }
 
-TEST(AudioEngine, InitFailsWithoutAnAudioDevice) {
+TEST(AudioEngine, RunsMuteWithoutAnAudioDeviceAndRefusesABadRate) {
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   AudioEngine engine;
-  EXPECT_FALSE(engine.Init(44100));
-  EXPECT_FALSE(engine.IsReady());
+  EXPECT_FALSE(engine.Init(1000));  // below any usable rate
+  // No device: the engine runs, keeps what it is given and keeps looking for one.
+  ASSERT_TRUE(engine.Init(44100));
+  EXPECT_TRUE(engine.IsReady());
   auto wav = ConstantWav(10, 100);
-  EXPECT_EQ(engine.SampleLoad(wav.data(), wav.size(), 1, 0), 0u);
-  EXPECT_FALSE(engine.InitWithoutDevice(1000));  // below any usable rate
+  EXPECT_NE(engine.SampleLoad(wav.data(), wav.size(), 1, 0), 0u);
+  engine.Free();
+  EXPECT_EQ(engine.DeviceOpenings(), 0);
   unsetenv("SDL_AUDIODRIVER");
+}
+
+// SDL's file driver stands in for a sound server: it cannot open a file in a missing folder (no
+// device at the start), and a write to /dev/full fails, which SDL takes as the device's loss.
+TEST(AudioEngine, OpensADeviceFoundLateReopensALostOneAndFadesOutAtTheEnd) {
+  char folder[] = "/tmp/qm-audio-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  std::filesystem::path dir = std::filesystem::path(folder) / "late";
+  std::filesystem::path file = dir / "out.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  AudioEngine engine;
+  ASSERT_TRUE(engine.Init(44100));
+  auto wav = ConstantWav(100, 16384);
+  AudioHandle sample = engine.SampleLoad(wav.data(), wav.size(), 1, AudioService::kLoop);
+  AudioHandle channel = engine.SampleGetChannel(sample);
+  engine.ChannelPlay(channel, true);
+
+  // The folder comes with its file at once, so the first device found writes to /dev/full.
+  std::filesystem::path staging = std::filesystem::path(folder) / "staging";
+  std::filesystem::create_directory(staging);
+  std::filesystem::create_symlink("/dev/full", staging / "out.raw");
+  std::filesystem::rename(staging, dir);
+  EXPECT_TRUE(Eventually([&] { return engine.DeviceOpenings() >= 2; }));  // opened, lost, opened
+  std::filesystem::remove(file);
+  // The next device writes a plain file: the sound plays on.
+  EXPECT_TRUE(Eventually([&] {
+    auto samples = ReadSamples(file);
+    return std::count(samples.begin(), samples.end(), int16_t(16384)) > 4410;
+  }));
+  EXPECT_EQ(engine.ChannelIsActive(channel), ChannelState::Playing);
+  engine.Free();
+
+  // The sound stops by a fade, not a step from full level to silence.
+  auto samples = ReadSamples(file);
+  auto last = std::find_if(samples.rbegin(), samples.rend(), [](int16_t v) { return v != 0; });
+  ASSERT_NE(last, samples.rend());
+  EXPECT_LE(std::abs(*last), 100);
+  EXPECT_GT(std::count_if(samples.begin(), samples.end(), [](int16_t v) { return v > 100 && v < 16000; }),
+            2 * 1000);  // the fade's own steps, on both sides
+  unsetenv("SDL_DISKAUDIOFILE");
+  unsetenv("SDL_AUDIODRIVER");
+  std::filesystem::remove_all(folder);
+}
+
+// A pipe that nobody reads stands in for a server killed outright: once it is full, the device's
+// thread waits in its write for good, and SDL still has the device playing.
+TEST(AudioEngine, LeavesADeviceThatStopsTakingSoundAndOpensAnother) {
+  char folder[] = "/tmp/qm-audio-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  std::filesystem::path pipe = std::filesystem::path(folder) / "out.raw";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);  // lets the device open it
+  ASSERT_GE(reader, 0);
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", pipe.c_str(), 1);
+  {
+    AudioEngine engine;
+    ASSERT_TRUE(engine.Init(44100));
+    EXPECT_TRUE(Eventually([&] { return engine.DeviceOpenings() >= 2; }));
+    engine.Free();  // the device open now is stuck too: the end must not wait for it
+    EXPECT_FALSE(engine.IsReady());
+  }
+  // The stuck threads' writes now fail, which SDL takes as the devices' loss.
+  std::signal(SIGPIPE, SIG_IGN);
+  close(reader);
+  unsetenv("SDL_DISKAUDIOFILE");
+  unsetenv("SDL_AUDIODRIVER");
+  std::filesystem::remove_all(folder);
 }
 
 TEST(AudioEngine, RunsOnSdlsDummyDeviceAndShutsDownCleanly) {
@@ -326,6 +434,7 @@ TEST(AudioEngine, RunsOnSdlsDummyDeviceAndShutsDownCleanly) {
   });
   engine.ChannelPlay(music, true);
   EXPECT_EQ(engine.ChannelIsActive(music), ChannelState::Playing);
+  EXPECT_TRUE(Eventually([&] { return engine.DeviceOpenings() == 1; }));
   engine.Free();
   EXPECT_EQ(engine.ChannelIsActive(music), ChannelState::Stopped);
   unsetenv("SDL_AUDIODRIVER");

@@ -1,6 +1,7 @@
 // The sound manager over the real engine, rendered by hand.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -100,6 +101,33 @@ TEST(GameSounds, EveryShippedWaveResourcePlays) {
     AudioHandle handle = isModule ? engine.MusicLoad(bytes.data(), bytes.size(), AudioService::kLoop)
                                   : engine.SampleLoad(bytes.data(), bytes.size(), 1, 0);
     EXPECT_NE(handle, 0u) << entry.path();
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
+}
+
+TEST(GameSounds, EveryShippedMusicSoundsAsLoudOnBothSides) {
+  std::filesystem::path folder = std::filesystem::path(QM_SOURCE_DIR) / "assets/pack/WAVE";
+  if (!std::filesystem::exists(folder)) GTEST_SKIP() << "no sound assets in this checkout";
+  int checked = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().extension() != ".mod") continue;
+    std::ifstream file(entry.path(), std::ios::binary);
+    std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(file), {}};
+    AudioEngine engine;
+    ASSERT_TRUE(engine.InitWithoutDevice(44100));
+    AudioHandle music = engine.MusicLoad(bytes.data(), bytes.size(), AudioService::kLoop);
+    ASSERT_NE(music, 0u) << entry.path();
+    engine.ChannelPlay(music, true);
+    // A minute of each, as the player hears it: the power of each side.
+    double power[2] = {0.0, 0.0};
+    std::vector<int16_t> out(2 * 4410);
+    for (int block = 0; block < 600; ++block) {
+      engine.Render(out.data(), 4410);
+      for (size_t i = 0; i < out.size(); ++i) power[i % 2] += double(out[i]) * out[i];
+    }
+    ASSERT_GT(power[0] * power[1], 0.0) << entry.path();
+    EXPECT_LT(std::abs(10.0 * std::log10(power[0] / power[1])), 3.0) << entry.path();
     ++checked;
   }
   EXPECT_GT(checked, 0);
