@@ -1,6 +1,7 @@
 #include "platform/AudioEngine.h"
 
 #include <SDL.h>
+#include <alsa/asoundlib.h>
 #include <xmp.h>
 
 #include <algorithm>
@@ -36,6 +37,8 @@ constexpr int kPulseLatencyMs = 60;
 constexpr std::chrono::milliseconds kStallLimit{3000};
 // The most the exit waits for the fade to be played out, should the device stop taking sound.
 constexpr std::chrono::milliseconds kFadeWaitLimit{400};
+
+void Unsaid(const char*, int, const char*, int, const char*, ...) {}
 
 int64_t SteadyMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -159,6 +162,7 @@ bool AudioEngine::Init(int frequency) {
   ready_ = true;
   stopping_ = false;
   openings_ = 0;
+  attempts_ = 0;
   deviceThread_ = std::thread(&AudioEngine::RunDevice, this);
   return true;
 }
@@ -212,6 +216,9 @@ void AudioEngine::RunDevice() {
 }
 
 uint32_t AudioEngine::OpenDevice(DeviceLink& link) {
+  // With no sound server and no card, alsa-lib writes why to stderr at every try, lines every
+  // few seconds for the whole run: the first try's say it once.
+  if (attempts_.fetch_add(1) > 0) snd_lib_error_set_handler(Unsaid);
   // Choosing the driver anew each time finds a sound server that started since the last try.
   if (!abandoned_ && SDL_AudioInit(nullptr) != 0) return 0;
   SDL_AudioSpec want{};

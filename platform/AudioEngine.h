@@ -42,6 +42,8 @@ class AudioEngine : public AudioService {
   bool IsReady() const;
   // How many times a device was opened since Init: a lost device that came back counts twice.
   int DeviceOpenings() const { return openings_.load(); }
+  // How many times opening a device was tried since Init, opened or not.
+  int DeviceAttempts() const { return attempts_.load(); }
 
   AudioHandle SampleLoad(const void* data, size_t size, int maxVoices, uint32_t flags) override;
   AudioHandle SampleGetChannel(AudioHandle sample) override;
@@ -136,6 +138,7 @@ class AudioEngine : public AudioService {
   bool stopping_ = false;
   std::thread deviceThread_;
   std::atomic<int> openings_{0};
+  std::atomic<int> attempts_{0};
   // Set once a device was abandoned: SDL's audio may then never be shut down or started anew,
   // both of which would wait for the stuck thread.
   bool abandoned_ = false;

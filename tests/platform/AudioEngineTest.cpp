@@ -350,7 +350,33 @@ TEST(AudioEngine, RunsMuteWithoutAnAudioDeviceAndRefusesABadRate) {
   EXPECT_NE(engine.SampleLoad(wav.data(), wav.size(), 1, 0), 0u);
   engine.Free();
   EXPECT_EQ(engine.DeviceOpenings(), 0);
+
+  // With no card it can use, alsa-lib says why on stderr: at the first try, not at each one after.
+  char folder[] = "/tmp/qm-audio-XXXXXX";
+  ASSERT_NE(mkdtemp(folder), nullptr);
+  const std::filesystem::path said = std::filesystem::path(folder) / "stderr";
+  const std::filesystem::path noCards = std::filesystem::path(folder) / "asound.conf";
+  std::ofstream(noCards).put('\n');
+  setenv("SDL_AUDIODRIVER", "alsa", 1);
+  setenv("ALSA_CONFIG_PATH", noCards.c_str(), 1);
+  const int kept = dup(STDERR_FILENO);
+  const int file = open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  ASSERT_TRUE(kept >= 0 && file >= 0 && dup2(file, STDERR_FILENO) == STDERR_FILENO);
+  close(file);
+  ASSERT_TRUE(engine.Init(44100));
+  EXPECT_TRUE(Eventually([&] { return engine.DeviceAttempts() >= 2; }));
+  const auto first = std::filesystem::file_size(said);
+  EXPECT_TRUE(Eventually([&] { return engine.DeviceAttempts() >= 3; }));
+  const auto after = std::filesystem::file_size(said);
+  engine.Free();
+  dup2(kept, STDERR_FILENO);
+  close(kept);
+  EXPECT_GT(first, 0u);
+  EXPECT_EQ(after, first);
+  EXPECT_EQ(engine.DeviceOpenings(), 0);
+  unsetenv("ALSA_CONFIG_PATH");
   unsetenv("SDL_AUDIODRIVER");
+  std::filesystem::remove_all(folder);
 }
 
 // SDL's file driver stands in for a sound server: it cannot open a file in a missing folder (no
