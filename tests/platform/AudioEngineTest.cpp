@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "tests/platform/EnvironmentGuard.h"
+#include "tests/platform/ScratchFolder.h"
 #include "tests/platform/TestSounds.h"
 
 using namespace test_sounds;
@@ -340,6 +342,7 @@ TEST_F(AudioEngineTest, DeadAndUnknownHandlesDoNothing) {
 }
 
 TEST(AudioEngine, RunsMuteWithoutAnAudioDeviceAndRefusesABadRate) {
+  const EnvironmentGuard driver("SDL_AUDIODRIVER");
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
   AudioEngine engine;
   EXPECT_FALSE(engine.Init(1000));  // below any usable rate
@@ -352,13 +355,12 @@ TEST(AudioEngine, RunsMuteWithoutAnAudioDeviceAndRefusesABadRate) {
   EXPECT_EQ(engine.DeviceOpenings(), 0);
 
   // With no card it can use, alsa-lib says why on stderr: at the first try, not at each one after.
-  char folder[] = "/tmp/qm-audio-XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
-  const std::filesystem::path said = std::filesystem::path(folder) / "stderr";
-  const std::filesystem::path noCards = std::filesystem::path(folder) / "asound.conf";
-  std::ofstream(noCards).put('\n');
+  ScratchFolder folder;
+  const EnvironmentGuard alsaConfig("ALSA_CONFIG_PATH");
+  std::ofstream(folder / "asound.conf").put('\n');
   setenv("SDL_AUDIODRIVER", "alsa", 1);
-  setenv("ALSA_CONFIG_PATH", noCards.c_str(), 1);
+  setenv("ALSA_CONFIG_PATH", (folder / "asound.conf").c_str(), 1);
+  const std::string said = folder / "stderr";
   const int kept = dup(STDERR_FILENO);
   const int file = open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   ASSERT_TRUE(kept >= 0 && file >= 0 && dup2(file, STDERR_FILENO) == STDERR_FILENO);
@@ -374,17 +376,14 @@ TEST(AudioEngine, RunsMuteWithoutAnAudioDeviceAndRefusesABadRate) {
   EXPECT_GT(first, 0u);
   EXPECT_EQ(after, first);
   EXPECT_EQ(engine.DeviceOpenings(), 0);
-  unsetenv("ALSA_CONFIG_PATH");
-  unsetenv("SDL_AUDIODRIVER");
-  std::filesystem::remove_all(folder);
 }
 
 // SDL's file driver stands in for a sound server: it cannot open a file in a missing folder (no
 // device at the start), and a write to /dev/full fails, which SDL takes as the device's loss.
 TEST(AudioEngine, OpensADeviceFoundLateReopensALostOneAndFadesOutAtTheEnd) {
-  char folder[] = "/tmp/qm-audio-XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
-  std::filesystem::path dir = std::filesystem::path(folder) / "late";
+  ScratchFolder folder;
+  const EnvironmentGuard driver("SDL_AUDIODRIVER"), output("SDL_DISKAUDIOFILE");
+  std::filesystem::path dir = folder / "late";
   std::filesystem::path file = dir / "out.raw";
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
@@ -396,7 +395,7 @@ TEST(AudioEngine, OpensADeviceFoundLateReopensALostOneAndFadesOutAtTheEnd) {
   engine.ChannelPlay(channel, true);
 
   // The folder comes with its file at once, so the first device found writes to /dev/full.
-  std::filesystem::path staging = std::filesystem::path(folder) / "staging";
+  std::filesystem::path staging = folder / "staging";
   std::filesystem::create_directory(staging);
   std::filesystem::create_symlink("/dev/full", staging / "out.raw");
   std::filesystem::rename(staging, dir);
@@ -417,17 +416,14 @@ TEST(AudioEngine, OpensADeviceFoundLateReopensALostOneAndFadesOutAtTheEnd) {
   EXPECT_LE(std::abs(*last), 100);
   EXPECT_GT(std::count_if(samples.begin(), samples.end(), [](int16_t v) { return v > 100 && v < 16000; }),
             2 * 1000);  // the fade's own steps, on both sides
-  unsetenv("SDL_DISKAUDIOFILE");
-  unsetenv("SDL_AUDIODRIVER");
-  std::filesystem::remove_all(folder);
 }
 
 // A pipe that nobody reads stands in for a server killed outright: once it is full, the device's
 // thread waits in its write for good, and SDL still has the device playing.
 TEST(AudioEngine, LeavesADeviceThatStopsTakingSoundAndOpensAnother) {
-  char folder[] = "/tmp/qm-audio-XXXXXX";
-  ASSERT_NE(mkdtemp(folder), nullptr);
-  std::filesystem::path pipe = std::filesystem::path(folder) / "out.raw";
+  ScratchFolder folder;
+  const EnvironmentGuard driver("SDL_AUDIODRIVER"), output("SDL_DISKAUDIOFILE");
+  const std::string pipe = folder / "out.raw";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
   int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);  // lets the device open it
   ASSERT_GE(reader, 0);
@@ -443,9 +439,6 @@ TEST(AudioEngine, LeavesADeviceThatStopsTakingSoundAndOpensAnother) {
   // The stuck threads' writes now fail, which SDL takes as the devices' loss.
   std::signal(SIGPIPE, SIG_IGN);
   close(reader);
-  unsetenv("SDL_DISKAUDIOFILE");
-  unsetenv("SDL_AUDIODRIVER");
-  std::filesystem::remove_all(folder);
 }
 
 TEST(AudioEngine, RunsOnSdlsDummyDeviceAndShutsDownCleanly) {

@@ -41,6 +41,23 @@ bool Eventually(const std::function<bool()>& done) {
   return done();
 }
 
+// An X server of its own on a free display: the pipe it was started through (null when it did
+// not start), its process and its display number.
+struct XServer {
+  FILE* pipe = nullptr;
+  pid_t id = -1;
+  int number = -1;
+};
+XServer StartXServer() {
+  XServer server;
+  server.pipe = popen("echo $$; exec Xvfb -displayfd 1 -noreset -screen 0 1024x768x24 -nolisten tcp 2>/dev/null", "r");
+  if (server.pipe != nullptr && std::fscanf(server.pipe, "%d %d", &server.id, &server.number) != 2) {
+    pclose(server.pipe);
+    server.pipe = nullptr;
+  }
+  return server;
+}
+
 // Ends a program of the test's: continued (a held one takes no other signal), asked to end, and
 // killed when it has not ended within a second (a manager can hang in its own handler). True once
 // it is reaped, which is then waited for no longer than a second more.
@@ -216,15 +233,13 @@ TEST(VideoDriverOrder, TheOtherDesktopDriverComesBehindTheOneAskedFor) {
 // with what its keeper keeps kept and one line said.
 TEST(SdlWindowBackendOnX, ALostDisplayEndsTheProcessWithWhatItKeeps) {
   ScratchFolder folder;
-  FILE* server = popen("echo $$; exec Xvfb -displayfd 1 -noreset -screen 0 1024x768x24 -nolisten tcp 2>/dev/null", "r");
-  pid_t serverId = -1;
-  int number = -1;
-  ASSERT_TRUE(server != nullptr && std::fscanf(server, "%d %d", &serverId, &number) == 2) << "Xvfb is needed";
+  const XServer server = StartXServer();
+  ASSERT_NE(server.pipe, nullptr) << "Xvfb is needed";
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
   const pid_t game = fork();
   if (game == 0) {
-    setenv("DISPLAY", (":" + std::to_string(number)).c_str(), 1);
+    setenv("DISPLAY", (":" + std::to_string(server.number)).c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     const int said = open((folder / "stderr").c_str(), O_WRONLY | O_CREAT, 0600);
     if (said < 0 || dup2(said, STDERR_FILENO) < 0) _exit(102);
@@ -239,7 +254,7 @@ TEST(SdlWindowBackendOnX, ALostDisplayEndsTheProcessWithWhatItKeeps) {
   char answer = 0;
   EXPECT_EQ(read(ready[0], &answer, 1), 1);
   close(ready[0]);
-  kill(serverId, SIGKILL);
+  kill(server.id, SIGKILL);
   int status = 0;
   bool reaped = false;
   const bool ended = Eventually([&] { return reaped = reaped || waitpid(game, &status, WNOHANG) == game; });
@@ -247,7 +262,7 @@ TEST(SdlWindowBackendOnX, ALostDisplayEndsTheProcessWithWhatItKeeps) {
     kill(game, SIGKILL);
     waitpid(game, &status, 0);
   }
-  pclose(server);
+  pclose(server.pipe);
   EXPECT_TRUE(ended);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == DisplayLoss::kStatus) << status;
   EXPECT_TRUE(std::ifstream(folder / "kept").good());
@@ -262,13 +277,11 @@ TEST(SdlWindowBackendOnX, ALostDisplayEndsTheProcessWithWhatItKeeps) {
 // window already gone, is written and the process ends as it chose.
 TEST(SdlWindowBackendOnX, AnErrorHeardAsTheVideoEndsLeavesTheExitStatusAlone) {
   ScratchFolder folder;
-  FILE* server = popen("echo $$; exec Xvfb -displayfd 1 -noreset -screen 0 1024x768x24 -nolisten tcp 2>/dev/null", "r");
-  pid_t serverId = -1;
-  int number = -1;
-  ASSERT_TRUE(server != nullptr && std::fscanf(server, "%d %d", &serverId, &number) == 2) << "Xvfb is needed";
+  const XServer server = StartXServer();
+  ASSERT_NE(server.pipe, nullptr) << "Xvfb is needed";
   const pid_t game = fork();
   if (game == 0) {
-    setenv("DISPLAY", (":" + std::to_string(number)).c_str(), 1);
+    setenv("DISPLAY", (":" + std::to_string(server.number)).c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     const int said = open((folder / "stderr").c_str(), O_WRONLY | O_CREAT, 0600);
     if (said < 0 || dup2(said, STDERR_FILENO) < 0) _exit(102);
@@ -294,7 +307,7 @@ TEST(SdlWindowBackendOnX, AnErrorHeardAsTheVideoEndsLeavesTheExitStatusAlone) {
   const std::string told((std::istreambuf_iterator<char>(said)), std::istreambuf_iterator<char>());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << " " << told;
   EXPECT_NE(told.find("X error ignored"), std::string::npos) << told;
-  if (End(serverId)) pclose(server);
+  if (End(server.id)) pclose(server.pipe);
 }
 
 // SDL makes a new X window when a renderer needs one of another kind, and shows it at once in
@@ -302,13 +315,11 @@ TEST(SdlWindowBackendOnX, AnErrorHeardAsTheVideoEndsLeavesTheExitStatusAlone) {
 // takes it out of the way.
 TEST(SdlWindowBackendOnX, ACrashNamesTheWindowSdlMadeAnewToItsBox) {
   ScratchFolder folder;
-  FILE* server = popen("echo $$; exec Xvfb -displayfd 1 -noreset -screen 0 1024x768x24 -nolisten tcp 2>/dev/null", "r");
-  pid_t serverId = -1;
-  int number = -1;
-  ASSERT_TRUE(server != nullptr && std::fscanf(server, "%d %d", &serverId, &number) == 2) << "Xvfb is needed";
+  const XServer server = StartXServer();
+  ASSERT_NE(server.pipe, nullptr) << "Xvfb is needed";
   {
     const EnvironmentGuard display("DISPLAY"), driver("SDL_VIDEODRIVER");
-    setenv("DISPLAY", (":" + std::to_string(number)).c_str(), 1);
+    setenv("DISPLAY", (":" + std::to_string(server.number)).c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     SdlWindowBackend backend;
     ASSERT_TRUE(backend.CreateMainWindow("Quillomar", 800, 600, false));
@@ -338,7 +349,7 @@ TEST(SdlWindowBackendOnX, ACrashNamesTheWindowSdlMadeAnewToItsBox) {
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(window)), std::istreambuf_iterator<char>()), hex);
     SDL_DestroyRenderer(renderer);
   }
-  if (End(serverId)) pclose(server);
+  if (End(server.id)) pclose(server.pipe);
 }
 
 // The backend's window, shown under a window manager, with the means a desktop has to act on it
