@@ -4,6 +4,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/X11NativeWindow.h"
 
 // A window manager of the desktop standard names its check window on the root window. Only the
@@ -31,29 +34,35 @@ bool X11WithoutWindowManager(SDL_Window* window) {
 
 namespace {
 
-// True when the window's atom list `property` holds the atom named `name`.
-bool ListsAtom(SDL_Window* window, const char* property, const char* name) {
-  X11NativeWindow native;
-  if (!X11NativeWindowOf(window, native)) return false;
-  Display* display = native.display;
-  const Atom list = XInternAtom(display, property, True);
-  const Atom wanted = XInternAtom(display, name, True);
-  if (list == None || wanted == None) return false;
+// Reads the window's atom list `property` into `atoms`: false when the window has none.
+bool ReadAtomList(const X11NativeWindow& native, const char* property, std::vector<Atom>& atoms) {
+  const Atom list = XInternAtom(native.display, property, True);
+  if (list == None) return false;
   Atom type = None;
   int format = 0;
   unsigned long count = 0;
   unsigned long after = 0;
   unsigned char* data = nullptr;
-  bool listed = false;
-  if (XGetWindowProperty(display, native.window, list, 0, 64, False, XA_ATOM, &type, &format, &count, &after, &data) ==
-          Success &&
-      type == XA_ATOM && format == 32) {
+  const bool present = XGetWindowProperty(native.display, native.window, list, 0, 64, False, XA_ATOM, &type, &format,
+                                          &count, &after, &data) == Success &&
+                       type == XA_ATOM && format == 32;
+  if (present && data != nullptr) {
     // Xlib hands 32-bit items over as longs.
-    const auto* atoms = reinterpret_cast<const Atom*>(data);
-    for (unsigned long i = 0; i < count && !listed; ++i) listed = atoms[i] == wanted;
+    const auto* items = reinterpret_cast<const Atom*>(data);
+    atoms.assign(items, items + count);
   }
   if (data != nullptr) XFree(data);
-  return listed;
+  return present;
+}
+
+// True when the window's atom list `property` holds the atom named `name`.
+bool ListsAtom(SDL_Window* window, const char* property, const char* name) {
+  X11NativeWindow native;
+  if (!X11NativeWindowOf(window, native)) return false;
+  const Atom wanted = XInternAtom(native.display, name, True);
+  std::vector<Atom> atoms;
+  return wanted != None && ReadAtomList(native, property, atoms) &&
+         std::find(atoms.begin(), atoms.end(), wanted) != atoms.end();
 }
 
 }  // namespace
@@ -89,18 +98,8 @@ bool X11WindowManagerOffers(SDL_Window* window, const char* action) {
 
 bool X11WindowManagerTellsActions(SDL_Window* window) {
   X11NativeWindow native;
-  if (!X11NativeWindowOf(window, native)) return false;
-  const Atom list = XInternAtom(native.display, "_NET_WM_ALLOWED_ACTIONS", True);
-  if (list == None) return false;
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  const int status = XGetWindowProperty(native.display, native.window, list, 0, 0, False, XA_ATOM, &type, &format,
-                                        &count, &after, &data);
-  if (data != nullptr) XFree(data);
-  return status == Success && type == XA_ATOM;
+  std::vector<Atom> actions;
+  return X11NativeWindowOf(window, native) && ReadAtomList(native, "_NET_WM_ALLOWED_ACTIONS", actions);
 }
 
 bool X11WindowManagerStateChanged(const SDL_Event& event, SDL_Window* window, unsigned long& serial) {
