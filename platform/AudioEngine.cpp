@@ -1,7 +1,6 @@
 #include "platform/AudioEngine.h"
 
 #include <SDL.h>
-#include <alsa/asoundlib.h>
 #include <xmp.h>
 
 #include <algorithm>
@@ -10,7 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <system_error>
 
+#include "platform/AlsaMessages.h"
+#include "platform/ConnectionEnvironment.h"
 #include "platform/CrashHandler.h"
 
 namespace {
@@ -38,7 +40,9 @@ constexpr std::chrono::milliseconds kStallLimit{3000};
 // The most the exit waits for the fade to be played out, should the device stop taking sound.
 constexpr std::chrono::milliseconds kFadeWaitLimit{400};
 
-void Unsaid(const char*, int, const char*, int, const char*, ...) {}
+// Devices being closed, each on a thread of its own, after they stopped calling back. SDL's audio
+// is neither shut down nor started anew meanwhile: either would close them too, and wait.
+std::atomic<int> g_closing{0};
 
 int64_t SteadyMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -155,14 +159,12 @@ bool AudioEngine::Init(int frequency) {
   SDL_SetHint(SDL_HINT_APP_NAME, "Quillomar");
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Quillomar");
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "Game");
-  // SDL passes no role to PulseAudio; its client library takes one from the environment.
-  setenv("PULSE_PROP_media.role", "game", 0);
-  setenv("PULSE_LATENCY_MSEC", std::to_string(kPulseLatencyMs).c_str(), 0);
   frequency_ = frequency;
   ready_ = true;
   stopping_ = false;
   openings_ = 0;
   attempts_ = 0;
+  SayAlsaMessagesOnce();
   deviceThread_ = std::thread(&AudioEngine::RunDevice, this);
   return true;
 }
@@ -172,19 +174,27 @@ void AudioEngine::RunDevice() {
   CrashHandler::PrepareThread();
   uint32_t device = 0;
   auto link = std::make_unique<DeviceLink>();
-  auto abandon = [&] {
+  auto closeStalled = [&] {
     {
       std::lock_guard cut(link->mutex);
       link->engine = nullptr;
     }
-    // The stuck thread may still call back through it, even after the engine is gone: it is kept
-    // for the whole run.
-    static std::mutex keptMutex;
-    static auto* kept = new std::vector<std::unique_ptr<DeviceLink>>;
-    std::lock_guard keep(keptMutex);
-    kept->push_back(std::move(link));
+    // Closing waits for the device's thread, which moves again only once its server answers or
+    // goes away, if ever: the wait is a thread's of its own, which frees the link after it.
+    DeviceLink* stale = link.release();
     link = std::make_unique<DeviceLink>();
-    abandoned_ = true;
+    g_closing.fetch_add(1);
+    try {
+      std::thread([device, stale] {
+        CrashHandler::PrepareThread();
+        SDL_CloseAudioDevice(device);
+        delete stale;
+        SDL_TLSCleanup();
+        g_closing.fetch_sub(1);
+      }).detach();
+    } catch (const std::system_error&) {
+      // No thread to wait on: the device stays open, its link with it, for the rest of the run.
+    }
     device = 0;
   };
   std::unique_lock lock(deviceMutex_);
@@ -197,7 +207,7 @@ void AudioEngine::RunDevice() {
       CloseDevice(device);
       device = 0;
     } else if (SteadyMs() - link->lastCallMs.load() > kStallLimit.count()) {
-      abandon();
+      closeStalled();
     }
     lock.lock();
     deviceWake_.wait_for(lock, device != 0 ? kWatchInterval : std::chrono::milliseconds(kRetryMs),
@@ -208,19 +218,17 @@ void AudioEngine::RunDevice() {
     if (FadeOut())
       CloseDevice(device);
     else
-      abandon();  // it took no sound for a while: closing could wait for it forever
+      closeStalled();  // it took no sound for a while: the end must not wait for it
   }
-  if (!abandoned_) SDL_AudioQuit();
+  if (g_closing.load() == 0) SDL_AudioQuit();
   // SDL keeps this thread's error text in storage only its own threads free at their end.
   SDL_TLSCleanup();
 }
 
 uint32_t AudioEngine::OpenDevice(DeviceLink& link) {
-  // With no sound server and no card, alsa-lib writes why to stderr at every try, lines every
-  // few seconds for the whole run: the first try's say it once.
-  if (attempts_.fetch_add(1) > 0) snd_lib_error_set_handler(Unsaid);
+  attempts_.fetch_add(1);
   // Choosing the driver anew each time finds a sound server that started since the last try.
-  if (!abandoned_ && SDL_AudioInit(nullptr) != 0) return 0;
+  if (g_closing.load() == 0 && SDL_AudioInit(nullptr) != 0) return 0;
   SDL_AudioSpec want{};
   want.freq = frequency_;
   want.format = AUDIO_S16SYS;
@@ -242,16 +250,27 @@ uint32_t AudioEngine::OpenDevice(DeviceLink& link) {
   };
   link.engine = this;
   link.lastCallMs.store(SteadyMs());
+  // The stream's settings that SDL does not pass on: a deeper buffer under PulseAudio, and the
+  // role (PipeWire's has it from SDL) and the icon by which the desktop's mixer shows the stream.
+  // The server's client library reads them from the environment while the device opens, and
+  // only then: the programs the game starts never inherit them.
+  static const std::string latency = "PULSE_LATENCY_MSEC=" + std::to_string(kPulseLatencyMs);
+  const char* const settings[] = {latency.c_str(), "PULSE_PROP_media.role=game",
+                                  "PULSE_PROP_application.icon_name=quillomar",
+                                  "PIPEWIRE_PROPS={ application.icon_name = quillomar }"};
   SDL_AudioSpec have{};
-  SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  SDL_AudioDeviceID device = 0;
+  ConnectionEnvironment::Run(settings, [&] { device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0); });
   if (device == 0) {
-    if (!abandoned_) SDL_AudioQuit();
+    if (g_closing.load() == 0) SDL_AudioQuit();
     return 0;
   }
-  // SDL's buffer and, under PulseAudio, the server's.
+  // SDL's buffer and, under PulseAudio, the server's: the player's own setting, or ours.
   int serverMs = 0;
-  if (const char* latency = pulse ? std::getenv("PULSE_LATENCY_MSEC") : nullptr)
-    serverMs = std::clamp(std::atoi(latency), 0, 1000);
+  if (pulse) {
+    const char* own = std::getenv("PULSE_LATENCY_MSEC");
+    serverMs = own != nullptr ? std::clamp(std::atoi(own), 0, 1000) : kPulseLatencyMs;
+  }
   drainFrames_ = int64_t(have.samples) * 2 + int64_t(serverMs) * have.freq / 1000;
   openings_.fetch_add(1);
   SDL_PauseAudioDevice(device, 0);
@@ -300,7 +319,7 @@ void AudioEngine::Free() {
   }
   std::lock_guard lock(mutex_);
   ready_ = false;
-  fading_ = false;  // an abandoned device's fade never ended
+  fading_ = false;  // a stalled device's fade never ended
   Release();
 }
 

@@ -111,10 +111,10 @@ class AudioEngine : public AudioService {
   bool RenderTick(Music& music);
   void FireSyncs(Music& music, int order, int row);
   void Release();
-  // What a device's callback reaches the engine through. A device whose thread is stuck for good
-  // (its server killed outright can leave it waiting forever) is abandoned rather than closed,
-  // since closing would wait for that thread: its link is cut and kept, so if the thread ever
-  // wakes it renders silence and never touches the engine.
+  // What a device's callback reaches the engine through. A device whose thread stopped calling
+  // back (its server stopped, or killed outright, which can leave it waiting for good) is closed
+  // on a thread of its own, since closing waits for the device's thread: its link is cut at once,
+  // so the thread renders silence once it wakes and never touches the engine again.
   struct DeviceLink {
     std::mutex mutex;
     AudioEngine* engine = nullptr;
@@ -139,9 +139,6 @@ class AudioEngine : public AudioService {
   std::thread deviceThread_;
   std::atomic<int> openings_{0};
   std::atomic<int> attempts_{0};
-  // Set once a device was abandoned: SDL's audio may then never be shut down or started anew,
-  // both of which would wait for the stuck thread.
-  bool abandoned_ = false;
   // The fade out, under `mutex_`: its length in output frames, and how many frames were
   // rendered since it began; the silence after it is rendered too until the device closes.
   bool fading_ = false;

@@ -2,11 +2,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -67,6 +70,66 @@ bool Eventually(const std::function<bool()>& done) {
   }
   return done();
 }
+
+int CountEntries(const char* folder) {
+  return int(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()));
+}
+
+// A named pipe that SDL's file driver plays into, as slowly as the test reads it: the driver
+// writes each callback's output to it and waits in the write while it is full. The pipe holds
+// one callback's worth, so the device's thread waits as soon as the reading stops.
+class PipeDevice {
+public:
+  explicit PipeDevice(const std::string& path) {
+    EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+    reader_ = open(path.c_str(), O_RDONLY | O_NONBLOCK);  // lets the device open it
+    EXPECT_GE(reader_, 0);
+    capacity_ = size_t(std::max(0, fcntl(reader_, F_SETPIPE_SZ, 4096)));
+    setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+    // Writes to a pipe without a reader fail rather than end the process.
+    std::signal(SIGPIPE, SIG_IGN);
+    reading_ = std::thread([this] {
+      std::vector<char> buffer(65536);
+      while (!done_) {
+        pollfd ready{reader_, POLLIN, 0};
+        if (!flowing_ || poll(&ready, 1, 10) != 1 || !(ready.revents & POLLIN)) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+          continue;
+        }
+        const ssize_t got = read(reader_, buffer.data(), buffer.size());
+        if (got > 0) received_ += size_t(got);
+      }
+    });
+  }
+  ~PipeDevice() { Close(); }
+  PipeDevice(const PipeDevice&) = delete;
+  PipeDevice& operator=(const PipeDevice&) = delete;
+
+  // Whether what the device writes is read.
+  void Flow(bool flowing) { flowing_ = flowing; }
+  size_t Received() const { return received_; }
+  size_t Capacity() const { return capacity_; }
+  // What the pipe holds unread.
+  size_t Waiting() const {
+    int count = 0;
+    ioctl(reader_, FIONREAD, &count);
+    return size_t(count);
+  }
+  // Stops reading for good: the device's writes fail from then on.
+  void Close() {
+    done_ = true;
+    if (reading_.joinable()) reading_.join();
+    if (reader_ >= 0) close(reader_);
+    reader_ = -1;
+  }
+
+private:
+  int reader_ = -1;
+  size_t capacity_ = 0;
+  std::atomic<bool> flowing_{false}, done_{false};
+  std::atomic<size_t> received_{0};
+  std::thread reading_;
+};
 
 std::vector<int16_t> ReadSamples(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
@@ -418,17 +481,15 @@ TEST(AudioEngine, OpensADeviceFoundLateReopensALostOneAndFadesOutAtTheEnd) {
             2 * 1000);  // the fade's own steps, on both sides
 }
 
-// A pipe that nobody reads stands in for a server killed outright: once it is full, the device's
-// thread waits in its write for good, and SDL still has the device playing.
-TEST(AudioEngine, LeavesADeviceThatStopsTakingSoundAndOpensAnother) {
+// A pipe that nobody reads stands in for a server stopped or killed outright: once it is full,
+// the device's thread waits in its write, and SDL still has the device playing. Once the pipe's
+// reader goes, the waiting writes fail, as they do when the server comes back or is gone for good.
+TEST(AudioEngine, ClosesADeviceThatStopsTakingSoundOnceItsThreadMovesAgain) {
   ScratchFolder folder;
   const EnvironmentGuard driver("SDL_AUDIODRIVER"), output("SDL_DISKAUDIOFILE");
-  const std::string pipe = folder / "out.raw";
-  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);  // lets the device open it
-  ASSERT_GE(reader, 0);
   setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", pipe.c_str(), 1);
+  PipeDevice pipe(folder / "out.raw");
+  const int threads = CountEntries("/proc/self/task"), files = CountEntries("/proc/self/fd");
   {
     AudioEngine engine;
     ASSERT_TRUE(engine.Init(44100));
@@ -436,9 +497,30 @@ TEST(AudioEngine, LeavesADeviceThatStopsTakingSoundAndOpensAnother) {
     engine.Free();  // the device open now is stuck too: the end must not wait for it
     EXPECT_FALSE(engine.IsReady());
   }
-  // The stuck threads' writes now fail, which SDL takes as the devices' loss.
-  std::signal(SIGPIPE, SIG_IGN);
-  close(reader);
+  pipe.Close();
+  // Each stuck device is closed once its thread moves: nothing of them is left.
+  EXPECT_TRUE(Eventually([&] { return CountEntries("/proc/self/task") <= threads && CountEntries("/proc/self/fd") < files; }));
+}
+
+// A device whose thread waits for a while, as it does on a busy machine, is kept: here for a
+// second and a half, about half the time after which it would be taken for stuck.
+TEST(AudioEngine, KeepsADeviceThatStallsForAWhile) {
+  ScratchFolder folder;
+  const EnvironmentGuard driver("SDL_AUDIODRIVER"), output("SDL_DISKAUDIOFILE");
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  PipeDevice pipe(folder / "out.raw");
+  pipe.Flow(true);
+  AudioEngine engine;
+  ASSERT_TRUE(engine.Init(44100));
+  ASSERT_TRUE(Eventually([&] { return pipe.Received() >= 4 * pipe.Capacity(); }));
+  pipe.Flow(false);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the stall, not a wait for a state
+  EXPECT_EQ(pipe.Waiting(), pipe.Capacity());  // full: the device's thread waited all along
+  const size_t before = pipe.Received();
+  pipe.Flow(true);
+  EXPECT_TRUE(Eventually([&] { return pipe.Received() >= before + 8 * pipe.Capacity(); }));
+  EXPECT_EQ(engine.DeviceOpenings(), 1);
+  engine.Free();
 }
 
 TEST(AudioEngine, RunsOnSdlsDummyDeviceAndShutsDownCleanly) {

@@ -1,0 +1,142 @@
+#pragma once
+// A sound server of the test's own with one null sink named "quiet", in a runtime folder of its
+// own: PulseAudio, or PipeWire with its session manager, its PulseAudio front and the message bus
+// the manager needs. A process reaches it once its XDG_RUNTIME_DIR is `Folder()`; `Pactl` asks it
+// what a desktop's mixer would show. Every program it starts is killed with it, and also when the
+// test's process dies first.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/platform/ScratchFolder.h"
+
+class SoundServer {
+public:
+  enum class Kind { PulseAudio, PipeWire };
+
+  explicit SoundServer(Kind kind) : kind_(kind) {
+    const auto replaced = [](const std::string& entry) {
+      for (const char* name : {"XDG_RUNTIME_DIR=", "HOME=", "DBUS_SESSION_BUS_ADDRESS=", "PULSE_SERVER=",
+                               "PIPEWIRE_REMOTE=", "PIPEWIRE_RUNTIME_DIR="})
+        if (entry.rfind(name, 0) == 0) return true;
+      return false;
+    };
+    for (char** entry = environ; *entry != nullptr; ++entry)
+      if (!replaced(*entry)) environment_.emplace_back(*entry);
+    environment_.push_back("XDG_RUNTIME_DIR=" + folder_.Path());
+    environment_.push_back("HOME=" + folder_.Path());
+    environment_.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=" + folder_ / "bus");
+  }
+  ~SoundServer() {
+    Kill();
+    End(bus_);
+  }
+  SoundServer(const SoundServer&) = delete;
+  SoundServer& operator=(const SoundServer&) = delete;
+
+  const std::string& Folder() const { return folder_.Path(); }
+
+  // Starts the server, or starts it again after `Kill`; true once it answers with its sink.
+  bool Start() {
+    if (kind_ == Kind::PulseAudio) {
+      programs_.push_back(Spawn({"pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "-n", "--log-target=stderr",
+                                 "-L", "module-null-sink sink_name=quiet", "-L", "module-native-protocol-unix"}));
+      return Answers();
+    }
+    if (bus_ <= 0) bus_ = Spawn({"dbus-daemon", "--session", "--nofork", "--address=unix:path=" + folder_ / "bus"});
+    for (const char* program : {"pipewire", "wireplumber", "pipewire-pulse"}) programs_.push_back(Spawn({program}));
+    return Answers() && Ask("load-module module-null-sink sink_name=quiet").ok && Ask("set-default-sink quiet").ok;
+  }
+  // Kills the server (and for PipeWire its helpers), as a crash or a kill -9 does.
+  void Kill() {
+    for (pid_t id : programs_) End(id);
+    programs_.clear();
+  }
+  // Stops the server's process, as a debugger or a suspended session does, or lets it go on.
+  void Hold(bool held) {
+    if (!programs_.empty()) kill(programs_.front(), held ? SIGSTOP : SIGCONT);
+  }
+  // What `pactl` says to the words given (split at blanks); empty when it did not answer within
+  // a minute.
+  std::string Pactl(const std::string& words) { return Ask(words).output; }
+
+private:
+  struct Answer {
+    bool ok = false;
+    std::string output;
+  };
+
+  // Starts a program with the server's environment and its output going to `out` (a log of its
+  // own by default); it dies with the test's thread that started it.
+  pid_t Spawn(std::vector<std::string> words, std::string out = {}) {
+    if (out.empty()) out = folder_ / (words.front() + ".log");
+    words.insert(words.begin(), {"setpriv", "--pdeathsig", "KILL", "--"});
+    std::vector<char*> argv, envp;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    for (std::string& entry : environment_) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t id = -1;
+    if (posix_spawnp(&id, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) id = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return id;
+  }
+  // Runs pactl, for at most a minute.
+  Answer Ask(const std::string& words) {
+    std::vector<std::string> argv{"pactl"};
+    std::istringstream split(words);
+    for (std::string word; split >> word;) argv.push_back(word);
+    const std::string out = folder_ / "pactl.out";
+    std::remove(out.c_str());
+    const pid_t id = Spawn(argv, out);
+    Answer answer;
+    int status = 0;
+    for (int waited = 0; id > 0 && waited < 60000; waited += 20) {
+      if (waitpid(id, &status, WNOHANG) == id) {
+        answer.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        std::ifstream file(out);
+        answer.output.assign(std::istreambuf_iterator<char>(file), {});
+        return answer;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    End(id);
+    return answer;
+  }
+  // True once the server answers, within a minute.
+  bool Answers() {
+    for (int tries = 0; tries < 300; ++tries) {
+      if (Ask("info").output.find("Default Sink") != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return false;
+  }
+  static void End(pid_t id) {
+    if (id <= 0) return;
+    kill(id, SIGCONT);
+    kill(id, SIGKILL);
+    waitpid(id, nullptr, 0);
+  }
+
+  Kind kind_;
+  ScratchFolder folder_;
+  std::vector<std::string> environment_;
+  std::vector<pid_t> programs_;  // the server first
+  pid_t bus_ = -1;               // PipeWire's message bus, which outlives restarts
+};
