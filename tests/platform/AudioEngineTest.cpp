@@ -1,5 +1,6 @@
 #include "platform/AudioEngine.h"
 
+#include <alsa/asoundlib.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -20,8 +21,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/LinkOpener.h"
 #include "tests/platform/EnvironmentGuard.h"
 #include "tests/platform/ScratchFolder.h"
+#include "tests/platform/SoundServer.h"
 #include "tests/platform/TestSounds.h"
 
 using namespace test_sounds;
@@ -70,6 +73,35 @@ bool Eventually(const std::function<bool()>& done) {
   }
   return done();
 }
+
+// Standard error, taken into a file while this lives.
+class StderrTaken {
+public:
+  explicit StderrTaken(const std::string& path) : path_(path), kept_(dup(STDERR_FILENO)) {
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    taken_ = kept_ >= 0 && file >= 0 && dup2(file, STDERR_FILENO) == STDERR_FILENO;
+    if (file >= 0) close(file);
+  }
+  ~StderrTaken() {
+    if (kept_ < 0) return;
+    dup2(kept_, STDERR_FILENO);
+    close(kept_);
+  }
+  StderrTaken(const StderrTaken&) = delete;
+  StderrTaken& operator=(const StderrTaken&) = delete;
+
+  bool Taken() const { return taken_; }
+  // What was written so far.
+  std::string Text() const {
+    std::ifstream file(path_);
+    return {std::istreambuf_iterator<char>(file), {}};
+  }
+
+private:
+  std::string path_;
+  int kept_;
+  bool taken_ = false;
+};
 
 int CountEntries(const char* folder) {
   return int(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()));
@@ -129,6 +161,21 @@ private:
   std::atomic<bool> flowing_{false}, done_{false};
   std::atomic<size_t> received_{0};
   std::thread reading_;
+};
+
+// Points SDL's audio in this process at a server of the test's own, through the driver named.
+class ServerClient {
+public:
+  ServerClient(const SoundServer& server, const char* driver) {
+    setenv("SDL_AUDIODRIVER", driver, 1);
+    setenv("XDG_RUNTIME_DIR", server.Folder().c_str(), 1);
+    setenv("HOME", server.Folder().c_str(), 1);
+    for (const char* name : {"PULSE_SERVER", "PIPEWIRE_REMOTE", "PIPEWIRE_RUNTIME_DIR"}) unsetenv(name);
+  }
+
+private:
+  const EnvironmentGuard driver_{"SDL_AUDIODRIVER"}, runtime_{"XDG_RUNTIME_DIR"}, home_{"HOME"},
+      server_{"PULSE_SERVER"}, remote_{"PIPEWIRE_REMOTE"}, remoteFolder_{"PIPEWIRE_RUNTIME_DIR"};
 };
 
 std::vector<int16_t> ReadSamples(const std::filesystem::path& path) {
@@ -423,22 +470,43 @@ TEST(AudioEngine, RunsMuteWithoutAnAudioDeviceAndRefusesABadRate) {
   std::ofstream(folder / "asound.conf").put('\n');
   setenv("SDL_AUDIODRIVER", "alsa", 1);
   setenv("ALSA_CONFIG_PATH", (folder / "asound.conf").c_str(), 1);
-  const std::string said = folder / "stderr";
-  const int kept = dup(STDERR_FILENO);
-  const int file = open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  ASSERT_TRUE(kept >= 0 && file >= 0 && dup2(file, STDERR_FILENO) == STDERR_FILENO);
-  close(file);
+  StderrTaken said(folder / "stderr");
+  ASSERT_TRUE(said.Taken());
   ASSERT_TRUE(engine.Init(44100));
   EXPECT_TRUE(Eventually([&] { return engine.DeviceAttempts() >= 2; }));
-  const auto first = std::filesystem::file_size(said);
+  const size_t first = said.Text().size();
   EXPECT_TRUE(Eventually([&] { return engine.DeviceAttempts() >= 3; }));
-  const auto after = std::filesystem::file_size(said);
+  const size_t after = said.Text().size();
   engine.Free();
-  dup2(kept, STDERR_FILENO);
-  close(kept);
   EXPECT_GT(first, 0u);
   EXPECT_EQ(after, first);
   EXPECT_EQ(engine.DeviceOpenings(), 0);
+}
+
+// A device that plays underruns whenever its thread is late on a busy machine, and alsa-lib says
+// so at each as SDL's driver recovers from it: once is enough, for a device found at once too.
+TEST(AudioEngine, LetsAlsaLibSayAnUnderrunOnce) {
+  ScratchFolder folder;
+  const EnvironmentGuard driver("SDL_AUDIODRIVER"), alsaConfig("ALSA_CONFIG_PATH");
+  std::ofstream(folder / "asound.conf") << "pcm.quiet { type null }\n";
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("ALSA_CONFIG_PATH", (folder / "asound.conf").c_str(), 1);
+  StderrTaken said(folder / "stderr");
+  ASSERT_TRUE(said.Taken());
+  AudioEngine engine;
+  ASSERT_TRUE(engine.Init(44100));
+  EXPECT_TRUE(Eventually([&] { return engine.DeviceOpenings() == 1; }));
+  snd_pcm_t* pcm = nullptr;
+  ASSERT_EQ(snd_pcm_open(&pcm, "quiet", SND_PCM_STREAM_PLAYBACK, 0), 0);
+  ASSERT_EQ(snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 2, 44100, 1, 50000), 0);
+  for (int underrun = 0; underrun < 3; ++underrun) EXPECT_EQ(snd_pcm_recover(pcm, -EPIPE, 0), 0);
+  snd_pcm_close(pcm);
+  engine.Free();
+  const std::string text = said.Text();
+  size_t told = 0;
+  for (size_t at = text.find("underrun occurred"); at != std::string::npos; at = text.find("underrun occurred", at + 1))
+    ++told;
+  EXPECT_EQ(told, 1u) << text;
 }
 
 // SDL's file driver stands in for a sound server: it cannot open a file in a missing folder (no
@@ -520,6 +588,115 @@ TEST(AudioEngine, KeepsADeviceThatStallsForAWhile) {
   pipe.Flow(true);
   EXPECT_TRUE(Eventually([&] { return pipe.Received() >= before + 8 * pipe.Capacity(); }));
   EXPECT_EQ(engine.DeviceOpenings(), 1);
+  engine.Free();
+}
+
+// What the sound server is to keep and show for the game's stream is the stream's alone: a program
+// the game starts (the browser for a link, here a stand-in for the desktop's opener) sees none of it.
+TEST(AudioEngine, KeepsTheStreamsSettingsFromTheProgramsTheGameStarts) {
+  const char* const settings[] = {"PULSE_LATENCY_MSEC", "PULSE_PROP_media.role", "PULSE_PROP_application.icon_name",
+                                  "PIPEWIRE_PROPS"};
+  const EnvironmentGuard driver("SDL_AUDIODRIVER"), path("PATH"), latency(settings[0]), role(settings[1]),
+      icon(settings[2]), pipewire(settings[3]);
+  for (const char* name : settings) unsetenv(name);
+  ScratchFolder folder;
+  const std::string seen = folder / "seen";
+  std::ofstream(folder / "xdg-open") << "#!/bin/sh\nenv > '" << seen << ".part' && mv '" << seen << ".part' '" << seen
+                                     << "'\n";
+  ASSERT_EQ(chmod((folder / "xdg-open").c_str(), 0700), 0);
+  setenv("PATH", (folder.Path() + ":" + path.Value()).c_str(), 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  AudioEngine engine;
+  ASSERT_TRUE(engine.Init(44100));
+  EXPECT_TRUE(Eventually([&] { return engine.DeviceOpenings() == 1; }));
+  ASSERT_TRUE(OpenLinkInBrowser("https://example.org/"));
+  ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(seen); }));
+  engine.Free();
+  std::ifstream file(seen);
+  const std::string environment{std::istreambuf_iterator<char>(file), {}};
+  for (const char* name : settings) {
+    EXPECT_EQ(std::getenv(name), nullptr) << name;
+    EXPECT_EQ(environment.find(std::string(name) + "="), std::string::npos) << name;
+  }
+}
+
+// SDL tells PulseAudio the game's name only: the role and the icon by which the desktop's mixer
+// shows the stream, and the deeper buffer (of which the server asks a quarter from its sink), come
+// from the engine.
+TEST(AudioEngine, GivesPulseAudioTheStreamsRoleIconAndBuffer) {
+  SoundServer server(SoundServer::Kind::PulseAudio);
+  ASSERT_TRUE(server.Start());
+  const ServerClient client(server, "pulseaudio");
+  AudioEngine engine;
+  ASSERT_TRUE(engine.Init(44100));
+  std::string streams;
+  ASSERT_TRUE(Eventually([&] {
+    streams = server.Pactl("list sink-inputs");
+    return streams.find("application.name = \"Quillomar\"") != std::string::npos;
+  }));
+  EXPECT_NE(streams.find("media.role = \"game\""), std::string::npos) << streams;
+  EXPECT_NE(streams.find("application.icon_name = \"quillomar\""), std::string::npos) << streams;
+  const std::string details = server.Pacmd("list-sink-inputs");
+  const size_t requested = details.find("requested latency: ");
+  ASSERT_NE(requested, std::string::npos) << details;
+  EXPECT_GE(std::atof(details.c_str() + requested + 19), 10.0) << details;  // 2.9 ms for one callback
+  engine.Free();
+}
+
+// The fade at the end is heard whole: the device closes only once the silence after it has pushed
+// it through SDL's buffer and the server's, which a close would drop. The player has asked the
+// server for a buffer of 150 ms, which would hold the whole fade.
+TEST(AudioEngine, PlaysTheFadeOutThroughTheServersBufferBeforeItCloses) {
+  SoundServer server(SoundServer::Kind::PulseAudio);
+  ASSERT_TRUE(server.Start());
+  const ServerClient client(server, "pulseaudio");
+  const EnvironmentGuard latency("PULSE_LATENCY_MSEC");
+  setenv("PULSE_LATENCY_MSEC", "150", 1);
+  const std::string played = server.Folder() + "/played.raw";
+  server.Record(played);
+  AudioEngine engine;
+  ASSERT_TRUE(engine.Init(44100));
+  auto wav = ConstantWav(4410, 16384);
+  AudioHandle channel = engine.SampleGetChannel(engine.SampleLoad(wav.data(), wav.size(), 1, AudioService::kLoop));
+  engine.ChannelPlay(channel, true);
+  const auto full = [](int16_t v) { return v >= 16000; };
+  ASSERT_TRUE(Eventually([&] {
+    auto samples = ReadSamples(played);
+    return std::count_if(samples.begin(), samples.end(), full) > 44100;  // half a second heard
+  }));
+  engine.Free();
+  // The recorder has everything once a tenth of a second of silence came after the last sound.
+  std::vector<int16_t> samples;
+  EXPECT_TRUE(Eventually([&] {
+    samples = ReadSamples(played);
+    auto last = std::find_if(samples.rbegin(), samples.rend(), [](int16_t v) { return v != 0; });
+    return last - samples.rbegin() >= 2 * 4410;
+  }));
+  server.EndRecording();
+  // A constant level, then the fade: 25 ms (1,102 frames) of steps between full level and
+  // silence, of which about 1,070 lie between these bounds, on both sides.
+  const auto stepping = [](int16_t v) { return v > 100 && v < 16000; };
+  EXPECT_GT(std::count_if(samples.begin(), samples.end(), stepping), 2 * 1000);
+}
+
+// SDL's PipeWire driver never tells of a stream its server dropped: the engine takes the stream
+// for stuck once it stops calling back, and closes it, threads and all, as it opens another.
+TEST(AudioEngine, LeavesNothingOfAStreamBehindWhenPipeWireRestarts) {
+  SoundServer server(SoundServer::Kind::PipeWire);
+  ASSERT_TRUE(server.Start());
+  const ServerClient client(server, "pipewire");
+  AudioEngine engine;
+  ASSERT_TRUE(engine.Init(44100));
+  ASSERT_TRUE(Eventually([&] {
+    return server.Pactl("list sink-inputs").find("application.name = \"Quillomar\"") != std::string::npos;
+  }));
+  const int threads = CountEntries("/proc/self/task"), files = CountEntries("/proc/self/fd");
+  server.Kill();
+  ASSERT_TRUE(server.Start());
+  EXPECT_TRUE(Eventually([&] { return engine.DeviceOpenings() == 2; }));
+  EXPECT_TRUE(Eventually([&] {
+    return CountEntries("/proc/self/task") <= threads && CountEntries("/proc/self/fd") <= files;
+  })) << CountEntries("/proc/self/task") << " threads, " << CountEntries("/proc/self/fd") << " files";
   engine.Free();
 }
 

@@ -40,6 +40,7 @@ public:
     environment_.push_back("DBUS_SESSION_BUS_ADDRESS=unix:path=" + folder_ / "bus");
   }
   ~SoundServer() {
+    EndRecording();
     Kill();
     End(bus_);
   }
@@ -52,12 +53,14 @@ public:
   bool Start() {
     if (kind_ == Kind::PulseAudio) {
       programs_.push_back(Spawn({"pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "-n", "--log-target=stderr",
-                                 "-L", "module-null-sink sink_name=quiet", "-L", "module-native-protocol-unix"}));
+                                 "-L", "module-null-sink sink_name=quiet rate=44100", "-L",
+                                 "module-native-protocol-unix", "-L", "module-cli-protocol-unix"}));
       return Answers();
     }
     if (bus_ <= 0) bus_ = Spawn({"dbus-daemon", "--session", "--nofork", "--address=unix:path=" + folder_ / "bus"});
     for (const char* program : {"pipewire", "wireplumber", "pipewire-pulse"}) programs_.push_back(Spawn({program}));
-    return Answers() && Ask("load-module module-null-sink sink_name=quiet").ok && Ask("set-default-sink quiet").ok;
+    return Answers() && Ask("load-module module-null-sink sink_name=quiet rate=44100").ok &&
+           Ask("set-default-sink quiet").ok;
   }
   // Kills the server (and for PipeWire its helpers), as a crash or a kill -9 does.
   void Kill() {
@@ -68,9 +71,20 @@ public:
   void Hold(bool held) {
     if (!programs_.empty()) kill(programs_.front(), held ? SIGSTOP : SIGCONT);
   }
-  // What `pactl` says to the words given (split at blanks); empty when it did not answer within
-  // a minute.
+  // What `pactl` (or for PulseAudio's own command line, `pacmd`) says to the words given (split at
+  // blanks); empty when it did not answer within a minute.
   std::string Pactl(const std::string& words) { return Ask(words).output; }
+  std::string Pacmd(const std::string& words) { return Ask(words, "pacmd").output; }
+  // Records what the sink plays into `file`, raw 16-bit stereo at 44.1 kHz, until `EndRecording`.
+  void Record(const std::string& file) {
+    recorder_ = Spawn({"parec", "--raw", "--format=s16le", "--rate=44100", "--channels=2", "--latency-msec=10", "-d",
+                       "quiet.monitor", file},
+                      folder_ / "parec.log");
+  }
+  void EndRecording() {
+    End(recorder_);
+    recorder_ = -1;
+  }
 
 private:
   struct Answer {
@@ -97,12 +111,12 @@ private:
     posix_spawn_file_actions_destroy(&actions);
     return id;
   }
-  // Runs pactl, for at most a minute.
-  Answer Ask(const std::string& words) {
-    std::vector<std::string> argv{"pactl"};
+  // Runs pactl, or pacmd, for at most a minute.
+  Answer Ask(const std::string& words, const char* program = "pactl") {
+    std::vector<std::string> argv{program};
     std::istringstream split(words);
     for (std::string word; split >> word;) argv.push_back(word);
-    const std::string out = folder_ / "pactl.out";
+    const std::string out = folder_ / "answer.out";
     std::remove(out.c_str());
     const pid_t id = Spawn(argv, out);
     Answer answer;
@@ -139,4 +153,5 @@ private:
   std::vector<std::string> environment_;
   std::vector<pid_t> programs_;  // the server first
   pid_t bus_ = -1;               // PipeWire's message bus, which outlives restarts
+  pid_t recorder_ = -1;
 };
