@@ -251,12 +251,14 @@ uint32_t AudioEngine::OpenDevice(DeviceLink& link) {
   link.engine = this;
   link.lastCallMs.store(SteadyMs());
   // The stream's settings that SDL does not pass on: a deeper buffer under PulseAudio, and the
-  // role (PipeWire's has it from SDL) and the icon by which the desktop's mixer shows the stream.
-  // The server's client library reads them from the environment while the device opens, and
-  // only then: the programs the game starts never inherit them.
+  // role (PipeWire's has it from SDL), the icon and, through ALSA's plugin for PulseAudio, the
+  // name by which the desktop's mixer shows the stream. The server's client library reads them
+  // from the environment while the device opens, and only then: the programs the game starts
+  // never inherit them.
   static const std::string latency = "PULSE_LATENCY_MSEC=" + std::to_string(kPulseLatencyMs);
   const char* const settings[] = {latency.c_str(), "PULSE_PROP_media.role=game",
                                   "PULSE_PROP_application.icon_name=quillomar",
+                                  "PULSE_PROP_OVERRIDE_application.name=Quillomar",
                                   "PIPEWIRE_PROPS={ application.icon_name = quillomar }"};
   SDL_AudioSpec have{};
   SDL_AudioDeviceID device = 0;

@@ -119,26 +119,31 @@ class Busy:
             proc.wait()
 
 
+def record_busy(server, proc, what, seconds, busy, path):
+    """Once `what`, played by `proc`, is heard: records `seconds` of it with `busy` processes spinning."""
+    deadline = time.monotonic() + 120
+    while not sounding(server):
+        if time.monotonic() > deadline or proc.poll() is not None:
+            raise RuntimeError('%s was never heard' % what)
+    spinning = Busy(busy)
+    try:
+        server.record(path, seconds)
+    finally:
+        spinning.close()
+
+
 def game_round(game, server, driver, seconds, busy, folder):
     home = tempfile.mkdtemp(dir=folder)
     env = dict(server.env, QUILLOMAR_HOME=home, SDL_AUDIODRIVER=driver)
     proc = subprocess.Popen(['xvfb-run', '-a', '-s', '-screen 0 1280x800x24', game], env=env,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
-    latency = None
+    path = os.path.join(folder, 'game.raw')
     try:
-        deadline = time.monotonic() + 120
-        while not sounding(server):
-            if time.monotonic() > deadline or proc.poll() is not None:
-                raise RuntimeError('the game was never heard')
+        record_busy(server, proc, 'the game', seconds, busy, path)
+        latency = None
         for line in server.pactl('list', 'sink-inputs').splitlines():
             if 'node.latency' in line:
                 latency = line.split('"')[1]
-        spinning = Busy(busy)
-        try:
-            path = os.path.join(folder, 'game.raw')
-            server.record(path, seconds)
-        finally:
-            spinning.close()
     finally:
         os.killpg(proc.pid, signal.SIGTERM)
         try:
@@ -151,17 +156,9 @@ def game_round(game, server, driver, seconds, busy, folder):
 
 def plain_round(words, server, seconds, busy, folder):
     proc = subprocess.Popen(words, env=server.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    path = os.path.join(folder, 'plain.raw')
     try:
-        deadline = time.monotonic() + 60
-        while not sounding(server):
-            if time.monotonic() > deadline or proc.poll() is not None:
-                raise RuntimeError('%s was never heard' % words[0])
-        spinning = Busy(busy)
-        try:
-            path = os.path.join(folder, 'plain.raw')
-            server.record(path, seconds)
-        finally:
-            spinning.close()
+        record_busy(server, proc, words[0], seconds, busy, path)
     finally:
         proc.kill()
         proc.wait()

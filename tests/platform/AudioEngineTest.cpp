@@ -163,20 +163,32 @@ private:
   std::thread reading_;
 };
 
-// Points SDL's audio in this process at a server of the test's own, through the driver named.
-class ServerClient {
-public:
-  ServerClient(const SoundServer& server, const char* driver) {
+// An engine of this process and a sound server of the test's own, which SDL's audio reaches
+// through the driver named.
+struct ServedEngine {
+  ServedEngine(SoundServer::Kind kind, const char* driver) : server(kind), started(server.Start()) {
     setenv("SDL_AUDIODRIVER", driver, 1);
     setenv("XDG_RUNTIME_DIR", server.Folder().c_str(), 1);
     setenv("HOME", server.Folder().c_str(), 1);
     for (const char* name : {"PULSE_SERVER", "PIPEWIRE_REMOTE", "PIPEWIRE_RUNTIME_DIR"}) unsetenv(name);
   }
 
-private:
-  const EnvironmentGuard driver_{"SDL_AUDIODRIVER"}, runtime_{"XDG_RUNTIME_DIR"}, home_{"HOME"},
-      server_{"PULSE_SERVER"}, remote_{"PIPEWIRE_REMOTE"}, remoteFolder_{"PIPEWIRE_RUNTIME_DIR"};
+  SoundServer server;
+  const bool started;
+  const EnvironmentGuard driver{"SDL_AUDIODRIVER"}, runtime{"XDG_RUNTIME_DIR"}, home{"HOME"},
+      pulseServer{"PULSE_SERVER"}, remote{"PIPEWIRE_REMOTE"}, remoteFolder{"PIPEWIRE_RUNTIME_DIR"};
+  AudioEngine engine;
 };
+
+// The streams the server lists once the game's is among them; empty when it never is.
+std::string StreamsOnceTheGamesIsListed(SoundServer& server) {
+  std::string streams;
+  const bool listed = Eventually([&] {
+    streams = server.Pactl("list sink-inputs");
+    return streams.find("application.name = \"Quillomar\"") != std::string::npos;
+  });
+  return listed ? streams : std::string();
+}
 
 std::vector<int16_t> ReadSamples(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
@@ -595,9 +607,9 @@ TEST(AudioEngine, KeepsADeviceThatStallsForAWhile) {
 // the game starts (the browser for a link, here a stand-in for the desktop's opener) sees none of it.
 TEST(AudioEngine, KeepsTheStreamsSettingsFromTheProgramsTheGameStarts) {
   const char* const settings[] = {"PULSE_LATENCY_MSEC", "PULSE_PROP_media.role", "PULSE_PROP_application.icon_name",
-                                  "PIPEWIRE_PROPS"};
+                                  "PULSE_PROP_OVERRIDE_application.name", "PIPEWIRE_PROPS"};
   const EnvironmentGuard driver("SDL_AUDIODRIVER"), path("PATH"), latency(settings[0]), role(settings[1]),
-      icon(settings[2]), pipewire(settings[3]);
+      icon(settings[2]), name(settings[3]), pipewire(settings[4]);
   for (const char* name : settings) unsetenv(name);
   ScratchFolder folder;
   const std::string seen = folder / "seen";
@@ -624,37 +636,30 @@ TEST(AudioEngine, KeepsTheStreamsSettingsFromTheProgramsTheGameStarts) {
 // shows the stream, and the deeper buffer (of which the server asks a quarter from its sink), come
 // from the engine.
 TEST(AudioEngine, GivesPulseAudioTheStreamsRoleIconAndBuffer) {
-  SoundServer server(SoundServer::Kind::PulseAudio);
-  ASSERT_TRUE(server.Start());
-  const ServerClient client(server, "pulseaudio");
-  AudioEngine engine;
-  ASSERT_TRUE(engine.Init(44100));
-  std::string streams;
-  ASSERT_TRUE(Eventually([&] {
-    streams = server.Pactl("list sink-inputs");
-    return streams.find("application.name = \"Quillomar\"") != std::string::npos;
-  }));
+  ServedEngine served(SoundServer::Kind::PulseAudio, "pulseaudio");
+  ASSERT_TRUE(served.started);
+  ASSERT_TRUE(served.engine.Init(44100));
+  const std::string streams = StreamsOnceTheGamesIsListed(served.server);
+  ASSERT_FALSE(streams.empty());
   EXPECT_NE(streams.find("media.role = \"game\""), std::string::npos) << streams;
   EXPECT_NE(streams.find("application.icon_name = \"quillomar\""), std::string::npos) << streams;
-  const std::string details = server.Pacmd("list-sink-inputs");
+  const std::string details = served.server.Pacmd("list-sink-inputs");
   const size_t requested = details.find("requested latency: ");
   ASSERT_NE(requested, std::string::npos) << details;
   EXPECT_GE(std::atof(details.c_str() + requested + 19), 10.0) << details;  // 2.9 ms for one callback
-  engine.Free();
 }
 
 // The fade at the end is heard whole: the device closes only once the silence after it has pushed
 // it through SDL's buffer and the server's, which a close would drop. The player has asked the
 // server for a buffer of 150 ms, which would hold the whole fade.
 TEST(AudioEngine, PlaysTheFadeOutThroughTheServersBufferBeforeItCloses) {
-  SoundServer server(SoundServer::Kind::PulseAudio);
-  ASSERT_TRUE(server.Start());
-  const ServerClient client(server, "pulseaudio");
+  ServedEngine served(SoundServer::Kind::PulseAudio, "pulseaudio");
+  ASSERT_TRUE(served.started);
   const EnvironmentGuard latency("PULSE_LATENCY_MSEC");
   setenv("PULSE_LATENCY_MSEC", "150", 1);
-  const std::string played = server.Folder() + "/played.raw";
-  server.Record(played);
-  AudioEngine engine;
+  const std::string played = served.server.Folder() + "/played.raw";
+  served.server.Record(played);
+  AudioEngine& engine = served.engine;
   ASSERT_TRUE(engine.Init(44100));
   auto wav = ConstantWav(4410, 16384);
   AudioHandle channel = engine.SampleGetChannel(engine.SampleLoad(wav.data(), wav.size(), 1, AudioService::kLoop));
@@ -672,7 +677,7 @@ TEST(AudioEngine, PlaysTheFadeOutThroughTheServersBufferBeforeItCloses) {
     auto last = std::find_if(samples.rbegin(), samples.rend(), [](int16_t v) { return v != 0; });
     return last - samples.rbegin() >= 2 * 4410;
   }));
-  server.EndRecording();
+  served.server.EndRecording();
   // A constant level, then the fade: 25 ms (1,102 frames) of steps between full level and
   // silence, of which about 1,070 lie between these bounds, on both sides.
   const auto stepping = [](int16_t v) { return v > 100 && v < 16000; };
@@ -682,22 +687,17 @@ TEST(AudioEngine, PlaysTheFadeOutThroughTheServersBufferBeforeItCloses) {
 // SDL's PipeWire driver never tells of a stream its server dropped: the engine takes the stream
 // for stuck once it stops calling back, and closes it, threads and all, as it opens another.
 TEST(AudioEngine, LeavesNothingOfAStreamBehindWhenPipeWireRestarts) {
-  SoundServer server(SoundServer::Kind::PipeWire);
-  ASSERT_TRUE(server.Start());
-  const ServerClient client(server, "pipewire");
-  AudioEngine engine;
-  ASSERT_TRUE(engine.Init(44100));
-  ASSERT_TRUE(Eventually([&] {
-    return server.Pactl("list sink-inputs").find("application.name = \"Quillomar\"") != std::string::npos;
-  }));
+  ServedEngine served(SoundServer::Kind::PipeWire, "pipewire");
+  ASSERT_TRUE(served.started);
+  ASSERT_TRUE(served.engine.Init(44100));
+  ASSERT_FALSE(StreamsOnceTheGamesIsListed(served.server).empty());
   const int threads = CountEntries("/proc/self/task"), files = CountEntries("/proc/self/fd");
-  server.Kill();
-  ASSERT_TRUE(server.Start());
-  EXPECT_TRUE(Eventually([&] { return engine.DeviceOpenings() == 2; }));
+  served.server.Kill();
+  ASSERT_TRUE(served.server.Start());
+  EXPECT_TRUE(Eventually([&] { return served.engine.DeviceOpenings() == 2; }));
   EXPECT_TRUE(Eventually([&] {
     return CountEntries("/proc/self/task") <= threads && CountEntries("/proc/self/fd") <= files;
   })) << CountEntries("/proc/self/task") << " threads, " << CountEntries("/proc/self/fd") << " files";
-  engine.Free();
 }
 
 TEST(AudioEngine, RunsOnSdlsDummyDeviceAndShutsDownCleanly) {
