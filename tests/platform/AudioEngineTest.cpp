@@ -582,6 +582,34 @@ TEST(AudioEngine, ClosesADeviceThatStopsTakingSoundOnceItsThreadMovesAgain) {
   EXPECT_TRUE(Eventually([&] { return CountEntries("/proc/self/task") <= threads && CountEntries("/proc/self/fd") < files; }));
 }
 
+// A device whose sound server stopped answering takes as long to open as the server stays
+// stopped: here SDL's file driver waits to open a pipe that nobody reads yet. The engine ends at
+// once all the same, and what SDL opened once the server answered is closed.
+TEST(AudioEngine, EndsAtOnceWhileADeviceIsStillOpening) {
+  ScratchFolder folder;
+  const EnvironmentGuard driver("SDL_AUDIODRIVER"), output("SDL_DISKAUDIOFILE");
+  const std::string pipe = folder / "out.raw";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", pipe.c_str(), 1);
+  std::signal(SIGPIPE, SIG_IGN);
+  const int threads = CountEntries("/proc/self/task"), files = CountEntries("/proc/self/fd");
+  auto engine = std::make_unique<AudioEngine>();
+  ASSERT_TRUE(engine->Init(44100));
+  ASSERT_TRUE(Eventually([&] { return engine->DeviceAttempts() == 1; }));
+  std::atomic<bool> ended{false};
+  std::thread ending([&] {
+    engine.reset();
+    ended = true;
+  });
+  const bool endedWhileOpening = Eventually([&] { return ended.load(); });
+  // The server answers, and goes: the open ends, and the device's writes fail.
+  close(open(pipe.c_str(), O_RDONLY | O_NONBLOCK));
+  ending.join();
+  EXPECT_TRUE(endedWhileOpening);
+  EXPECT_TRUE(Eventually([&] { return CountEntries("/proc/self/task") <= threads && CountEntries("/proc/self/fd") <= files; }));
+}
+
 // A device whose thread waits for a while, as it does on a busy machine, is kept: here for a
 // second and a half, about half the time after which it would be taken for stuck.
 TEST(AudioEngine, KeepsADeviceThatStallsForAWhile) {
