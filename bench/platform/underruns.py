@@ -15,8 +15,10 @@ on the processor. Each setup runs on a sound server of its own, in a runtime fol
   pw-native    PipeWire, SDL's own PipeWire driver; pw-cat at the game's node latency (1024/44100)
   alsa-pulse   PulseAudio, SDL's ALSA driver through ALSA's plugin for PulseAudio; pacat at 60 ms
 
-A dropout is a run of exact silence of 1 ms or more on both sides with sound above 300 in the 10 ms
-on either side of it: the music's own rests fade out first, a tone never rests. Prints one line a
+A dropout is a run of exact silence of 1 ms or more on both sides that cuts the sound off (above
+300 in the 2 ms before it, a span that a resampler's ringing after the cut stays within) and after
+which sound comes back within 10 ms. The music's own rests fade out first (the menu music alone,
+rendered without a device, has none in 40 s) and a tone never rests. Prints one line a
 round and the medians; the exit status is 1 when the game had more dropouts than a plain client in
 any round."""
 import argparse
@@ -93,11 +95,11 @@ def dropouts(path):
     x = np.fromfile(path, dtype='<i2').reshape(-1, 2)
     silent = np.all(x == 0, axis=1)
     loud = np.abs(x).max(axis=1) > 300
-    window, least = RATE // 100, RATE // 1000
+    cut, least, window = RATE // 500, RATE // 1000, RATE // 100
     count = 0
     edges = np.flatnonzero(np.diff(np.concatenate(([0], silent.view(np.int8), [0]))))
     for start, end in zip(edges[::2], edges[1::2]):
-        if end - start >= least and loud[max(0, start - window):start].any() and loud[end:end + window].any():
+        if end - start >= least and loud[max(0, start - cut):start].any() and loud[end:end + window].any():
             count += 1
     return count
 
