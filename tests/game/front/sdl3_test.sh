@@ -2,11 +2,11 @@
 # The real program, built without sanitizers, on SDL 3 under its SDL 2 compatibility layer (what
 # newer distributions resolve libSDL2 to), natively under headless sway at 1280x800, with PipeWire
 # (its PulseAudio server and WirePlumber) playing into a null sink:
-#  1. started in full screen, the game is full screen at the screen's size with the main menu;
-#     Alt+Enter takes it to a window and back to the same full screen, and a click on Quit where
-#     the full screen shows it ends the game with full screen kept;
-#  2. started in a window, Alt+Enter makes it full screen, Esc takes it back and Alt+Enter makes it
-#     full screen again; a click on Help there is heard through SDL's own choice of sound driver;
+#  1. started in full screen, the game is full screen at the screen's size with the main menu, and
+#     a click on Quit where the full screen shows it ends the game with full screen kept;
+#  2. started in a window, Alt+Enter makes it the same full screen, Esc takes it back and Alt+Enter
+#     makes it full screen again; a click on Help there is heard through SDL's own choice of sound
+#     driver;
 #  3. with SDL's own PipeWire driver (which it chooses where PipeWire is 1.0 or newer) the click is
 #     heard too;
 #  4. a crash, with no helper program on the path: the game's own box covers the whole output
@@ -21,12 +21,11 @@ input_tool=$3
 here=$(dirname "$0")
 work=$(mktemp -d)
 . "$here/wayland_session.sh"
-sound_server=()
 cleanup() {
+  session_end
   local pid
   for pid in $(jobs -p); do kill -9 "$pid" 2>/dev/null; done
   wait 2>/dev/null
-  session_end
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -43,27 +42,26 @@ done
 picture=$here/window_picture.py
 settings_of() { echo "$work/$1/config/Fennlow/Quillomar/settings.ini"; }
 
-# PipeWire with its session manager and PulseAudio server in the session's runtime folder, each on
-# a session bus of its own, and a null sink as the default output, recorded from its monitor.
+# PipeWire with its session manager and PulseAudio server on a session bus of their own, in a
+# runtime folder of their own (the compositor's may be another user's, which PulseAudio's clients
+# refuse), and a null sink as the default output, recorded from its monitor.
 sound_start() {
-  local bus=$XDG_RUNTIME_DIR/bus
-  dbus-daemon --session --address="unix:path=$bus" --nofork --nopidfile >"$work/dbus.log" 2>&1 &
-  sound_server+=($!)
-  export DBUS_SESSION_BUS_ADDRESS=unix:path=$bus
-  session_until test -S "$bus" || fail "no session bus: $(cat "$work/dbus.log")"
-  pipewire >"$work/pipewire.log" 2>&1 &
-  sound_server+=($!)
-  session_until test -S "$XDG_RUNTIME_DIR/pipewire-0" || fail "PipeWire did not start: $(cat "$work/pipewire.log")"
-  wireplumber >"$work/wireplumber.log" 2>&1 &
-  sound_server+=($!)
-  pipewire-pulse >"$work/pipewire-pulse.log" 2>&1 &
-  sound_server+=($!)
+  local runtime=$work/sound
+  mkdir -m 700 "$runtime"
+  export DBUS_SESSION_BUS_ADDRESS=unix:path=$runtime/bus PIPEWIRE_RUNTIME_DIR=$runtime
+  export PULSE_SERVER=unix:$runtime/pulse/native
+  XDG_RUNTIME_DIR=$runtime dbus-daemon --session --address="$DBUS_SESSION_BUS_ADDRESS" --nofork --nopidfile \
+    >"$work/dbus.log" 2>&1 &
+  session_until test -S "$runtime/bus" || fail "no session bus: $(cat "$work/dbus.log")"
+  XDG_RUNTIME_DIR=$runtime pipewire >"$work/pipewire.log" 2>&1 &
+  session_until test -S "$runtime/pipewire-0" || fail "PipeWire did not start: $(cat "$work/pipewire.log")"
+  XDG_RUNTIME_DIR=$runtime wireplumber >"$work/wireplumber.log" 2>&1 &
+  XDG_RUNTIME_DIR=$runtime pipewire-pulse >"$work/pipewire-pulse.log" 2>&1 &
   session_until pactl info >/dev/null 2>&1 || fail "PipeWire's PulseAudio server did not start: $(cat "$work/pipewire-pulse.log")"
   pactl load-module module-null-sink sink_name=quillomar_test >/dev/null || fail "no null sink"
-  session_until sh -c 'pactl info | grep -qx "Default Sink: quillomar_test"' ||
+  session_until sh -c 'pactl set-default-sink quillomar_test && pactl info | grep -qx "Default Sink: quillomar_test"' ||
     fail "the null sink is not the default output: $(pactl info)"
   parecord --device=quillomar_test.monitor --raw --format=s16le --rate=48000 --channels=2 "$work/sound.raw" &
-  sound_server+=($!)
   session_until test -f "$work/sound.raw" || fail "the null sink is not recorded"
 }
 
@@ -150,11 +148,6 @@ name=full
 start_game $name 'MusicOn=0\nFullScreen=1\nWideScreen=1\n'
 session_wait_window "$game" "$full_screen"
 /usr/bin/python3 "$picture" menu grim "$work/full.png" 240 "$game" || fail "no main menu in full screen"
-session_keys 56 28
-session_wait_window "$game" "xdg_shell 0 .*"
-session_keys 56 28
-session_wait_window "$game" "$full_screen"
-/usr/bin/python3 "$picture" window grim "$work/full.png" 0 0 240 || fail "full screen did not come back as it was"
 session_click "$(full_x $quit_x)" "$(full_y $quit_y)"
 ended_with 0
 grep -qx 'FullScreen=1' "$(settings_of $name)" || fail "full screen was not kept: $(cat "$(settings_of $name)")"
