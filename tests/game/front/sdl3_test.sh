@@ -110,6 +110,8 @@ start_game() {
   chmod 700 "$QUILLOMAR_HOME"
   # shellcheck disable=SC2059
   printf "$settings" >"$(settings_of "$name")"
+  # The pointer off the picture, which a button under it would change.
+  session_input "move 0 0"
   env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER QUILLOMAR_TEST=1 LD_LIBRARY_PATH="$stack" "$@" "$program" \
     >"$work/$name.out" 2>&1 &
   game=$!
@@ -141,7 +143,6 @@ full_screen="xdg_shell 1 0 0 1280 800"
 
 session_start sway "$input_tool"
 sound_start
-session_input "move 0 0"
 
 # 1. Started in full screen.
 name=full
