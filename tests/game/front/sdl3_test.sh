@@ -44,19 +44,21 @@ settings_of() { echo "$work/$1/config/Fennlow/Quillomar/settings.ini"; }
 
 # PipeWire with its session manager and PulseAudio server on a session bus of their own, in a
 # runtime folder of their own (the compositor's may be another user's, which PulseAudio's clients
-# refuse), and a null sink as the default output, recorded from its monitor.
+# refuse) that is their home too (WirePlumber keeps the default output and each stream's volume
+# there), and a null sink as the default output, recorded from its monitor.
 sound_start() {
   local runtime=$work/sound
   mkdir -m 700 "$runtime"
   export DBUS_SESSION_BUS_ADDRESS=unix:path=$runtime/bus PIPEWIRE_RUNTIME_DIR=$runtime
-  export PULSE_SERVER=unix:$runtime/pulse/native
-  XDG_RUNTIME_DIR=$runtime dbus-daemon --session --address="$DBUS_SESSION_BUS_ADDRESS" --nofork --nopidfile \
+  export PULSE_SERVER=unix:$runtime/pulse/native PULSE_COOKIE=$runtime/cookie
+  local server=(env -u XDG_CONFIG_HOME -u XDG_STATE_HOME -u XDG_DATA_HOME HOME="$runtime" XDG_RUNTIME_DIR="$runtime")
+  "${server[@]}" dbus-daemon --session --address="$DBUS_SESSION_BUS_ADDRESS" --nofork --nopidfile \
     >"$work/dbus.log" 2>&1 &
   session_until test -S "$runtime/bus" || fail "no session bus: $(cat "$work/dbus.log")"
-  XDG_RUNTIME_DIR=$runtime pipewire >"$work/pipewire.log" 2>&1 &
+  "${server[@]}" pipewire >"$work/pipewire.log" 2>&1 &
   session_until test -S "$runtime/pipewire-0" || fail "PipeWire did not start: $(cat "$work/pipewire.log")"
-  XDG_RUNTIME_DIR=$runtime wireplumber >"$work/wireplumber.log" 2>&1 &
-  XDG_RUNTIME_DIR=$runtime pipewire-pulse >"$work/pipewire-pulse.log" 2>&1 &
+  "${server[@]}" wireplumber >"$work/wireplumber.log" 2>&1 &
+  "${server[@]}" pipewire-pulse >"$work/pipewire-pulse.log" 2>&1 &
   session_until pactl info >/dev/null 2>&1 || fail "PipeWire's PulseAudio server did not start: $(cat "$work/pipewire-pulse.log")"
   pactl load-module module-null-sink sink_name=quillomar_test >/dev/null || fail "no null sink"
   session_until sh -c 'pactl set-default-sink quillomar_test && pactl info | grep -qx "Default Sink: quillomar_test"' ||
