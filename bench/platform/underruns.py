@@ -49,7 +49,8 @@ class Server:
         self.kind, self.folder, self.procs = kind, folder, []
         self.env = dict(os.environ, XDG_RUNTIME_DIR=folder, HOME=folder,
                         DBUS_SESSION_BUS_ADDRESS='unix:path=%s/bus' % folder)
-        for name in ('PULSE_SERVER', 'PIPEWIRE_REMOTE', 'PIPEWIRE_RUNTIME_DIR', 'PULSE_LATENCY_MSEC'):
+        for name in ('PULSE_SERVER', 'PULSE_COOKIE', 'PIPEWIRE_REMOTE', 'PIPEWIRE_RUNTIME_DIR', 'PULSE_LATENCY_MSEC',
+                     'XDG_CONFIG_HOME', 'XDG_STATE_HOME', 'XDG_DATA_HOME'):
             self.env.pop(name, None)
         if kind == 'pulse':
             self.spawn(['pulseaudio', '--daemonize=no', '--exit-idle-time=-1', '-n', '--log-target=stderr',

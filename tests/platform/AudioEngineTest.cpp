@@ -170,13 +170,14 @@ struct ServedEngine {
     setenv("SDL_AUDIODRIVER", driver, 1);
     setenv("XDG_RUNTIME_DIR", server.Folder().c_str(), 1);
     setenv("HOME", server.Folder().c_str(), 1);
-    for (const char* name : {"PULSE_SERVER", "PIPEWIRE_REMOTE", "PIPEWIRE_RUNTIME_DIR"}) unsetenv(name);
+    for (const char* name : {"PULSE_SERVER", "PULSE_COOKIE", "PIPEWIRE_REMOTE", "PIPEWIRE_RUNTIME_DIR"}) unsetenv(name);
   }
 
   SoundServer server;
   const bool started;
   const EnvironmentGuard driver{"SDL_AUDIODRIVER"}, runtime{"XDG_RUNTIME_DIR"}, home{"HOME"},
-      pulseServer{"PULSE_SERVER"}, remote{"PIPEWIRE_REMOTE"}, remoteFolder{"PIPEWIRE_RUNTIME_DIR"};
+      pulseServer{"PULSE_SERVER"}, cookie{"PULSE_COOKIE"}, remote{"PIPEWIRE_REMOTE"},
+      remoteFolder{"PIPEWIRE_RUNTIME_DIR"};
   AudioEngine engine;
 };
 

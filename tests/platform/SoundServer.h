@@ -1,7 +1,8 @@
 #pragma once
 // A sound server of the test's own with one null sink named "quiet", in a runtime folder of its
-// own: PulseAudio, or PipeWire with its session manager, its PulseAudio front and the message bus
-// the manager needs. A process reaches it once its XDG_RUNTIME_DIR is `Folder()`; `Pactl` asks it
+// own that is its home too (WirePlumber keeps the default output and the streams' volumes there):
+// PulseAudio, or PipeWire with its session manager, its PulseAudio front and the message bus the
+// manager needs. A process reaches it once its XDG_RUNTIME_DIR is `Folder()`; `Pactl` asks it
 // what a desktop's mixer would show. Every program it starts is killed with it, and also when the
 // test's process dies first.
 #include <fcntl.h>
@@ -29,7 +30,8 @@ public:
   explicit SoundServer(Kind kind) : kind_(kind) {
     const auto replaced = [](const std::string& entry) {
       for (const char* name : {"XDG_RUNTIME_DIR=", "HOME=", "DBUS_SESSION_BUS_ADDRESS=", "PULSE_SERVER=",
-                               "PIPEWIRE_REMOTE=", "PIPEWIRE_RUNTIME_DIR="})
+                               "PULSE_COOKIE=", "PIPEWIRE_REMOTE=", "PIPEWIRE_RUNTIME_DIR=", "XDG_CONFIG_HOME=",
+                               "XDG_STATE_HOME=", "XDG_DATA_HOME="})
         if (entry.rfind(name, 0) == 0) return true;
       return false;
     };
