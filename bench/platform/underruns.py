@@ -56,17 +56,26 @@ class Server:
             self.spawn(['pulseaudio', '--daemonize=no', '--exit-idle-time=-1', '-n', '--log-target=stderr',
                         '-L', 'module-null-sink sink_name=quiet rate=%d' % RATE, '-L', 'module-native-protocol-unix'])
         else:
+            # Each program finds the one before it only once that one listens.
             self.spawn(['dbus-daemon', '--session', '--nofork', '--address=' + self.env['DBUS_SESSION_BUS_ADDRESS']])
-            for program in ('pipewire', 'wireplumber', 'pipewire-pulse'):
+            self.until(lambda: os.path.exists(os.path.join(folder, 'bus')), 'the message bus')
+            self.spawn(['pipewire'])
+            self.until(lambda: os.path.exists(os.path.join(folder, 'pipewire-0')), 'PipeWire')
+            for program in ('wireplumber', 'pipewire-pulse'):
                 self.spawn([program])
+            self.until(lambda: 'Server Name' in self.pactl('info'), "PipeWire's PulseAudio server")
+            self.until(lambda: self.pactl('load-module', 'module-null-sink', 'sink_name=quiet', 'rate=%d' % RATE),
+                       'the null sink')
+        self.until(lambda: self.pactl('set-default-sink', 'quiet') is not None and
+                   'Default Sink: quiet' in self.pactl('info'), 'the default sink')
+
+    @staticmethod
+    def until(done, what):
         deadline = time.monotonic() + 60
-        while 'Default Sink' not in self.pactl('info'):
+        while not done():
             if time.monotonic() > deadline:
-                raise RuntimeError('the %s server did not answer' % kind)
-            time.sleep(0.2)
-        if kind != 'pulse':
-            self.pactl('load-module', 'module-null-sink', 'sink_name=quiet', 'rate=%d' % RATE)
-            self.pactl('set-default-sink', 'quiet')
+                raise RuntimeError('no ' + what)
+            time.sleep(0.1)
 
     def spawn(self, words):
         log = open(os.path.join(self.folder, os.path.basename(words[0]) + '.log'), 'a')

@@ -666,7 +666,7 @@ TEST(AudioEngine, KeepsTheStreamsSettingsFromTheProgramsTheGameStarts) {
 // from the engine.
 TEST(AudioEngine, GivesPulseAudioTheStreamsRoleIconAndBuffer) {
   ServedEngine served(SoundServer::Kind::PulseAudio, "pulseaudio");
-  ASSERT_TRUE(served.started);
+  ASSERT_TRUE(served.started) << served.server.Logs();
   ASSERT_TRUE(served.engine.Init(44100));
   const std::string streams = StreamsOnceTheGamesIsListed(served.server);
   ASSERT_FALSE(streams.empty());
@@ -683,7 +683,7 @@ TEST(AudioEngine, GivesPulseAudioTheStreamsRoleIconAndBuffer) {
 // server for a buffer of 150 ms, which would hold the whole fade.
 TEST(AudioEngine, PlaysTheFadeOutThroughTheServersBufferBeforeItCloses) {
   ServedEngine served(SoundServer::Kind::PulseAudio, "pulseaudio");
-  ASSERT_TRUE(served.started);
+  ASSERT_TRUE(served.started) << served.server.Logs();
   const EnvironmentGuard latency("PULSE_LATENCY_MSEC");
   setenv("PULSE_LATENCY_MSEC", "150", 1);
   const std::string played = served.server.Folder() + "/played.raw";
@@ -717,7 +717,7 @@ TEST(AudioEngine, PlaysTheFadeOutThroughTheServersBufferBeforeItCloses) {
 // for stuck once it stops calling back, and closes it, threads and all, as it opens another.
 TEST(AudioEngine, LeavesNothingOfAStreamBehindWhenPipeWireRestarts) {
   ServedEngine served(SoundServer::Kind::PipeWire, "pipewire");
-  ASSERT_TRUE(served.started);
+  ASSERT_TRUE(served.started) << served.server.Logs();
   ASSERT_TRUE(served.engine.Init(44100));
   ASSERT_FALSE(StreamsOnceTheGamesIsListed(served.server).empty());
   const int threads = CountEntries("/proc/self/task"), files = CountEntries("/proc/self/fd");

@@ -13,8 +13,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -51,18 +53,27 @@ public:
 
   const std::string& Folder() const { return folder_.Path(); }
 
-  // Starts the server, or starts it again after `Kill`; true once it answers with its sink.
+  // Starts the server, or starts it again after `Kill`; true once it answers with its sink as the
+  // default, within a minute for each step.
   bool Start() {
     if (kind_ == Kind::PulseAudio) {
       programs_.push_back(Spawn({"pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "-n", "--log-target=stderr",
                                  "-L", "module-null-sink sink_name=quiet rate=44100", "-L",
                                  "module-native-protocol-unix", "-L", "module-cli-protocol-unix"}));
-      return Answers();
+      return Within([&] { return Ask("info").output.find("Default Sink: quiet") != std::string::npos; });
     }
+    // Each program finds the one before it only once that one listens.
     if (bus_ <= 0) bus_ = Spawn({"dbus-daemon", "--session", "--nofork", "--address=unix:path=" + folder_ / "bus"});
-    for (const char* program : {"pipewire", "wireplumber", "pipewire-pulse"}) programs_.push_back(Spawn({program}));
-    return Answers() && Ask("load-module module-null-sink sink_name=quiet rate=44100").ok &&
-           Ask("set-default-sink quiet").ok;
+    if (!Within([&] { return std::filesystem::exists(folder_ / "bus"); })) return false;
+    programs_.push_back(Spawn({"pipewire"}));
+    if (!Within([&] { return std::filesystem::exists(folder_ / "pipewire-0"); })) return false;
+    for (const char* program : {"wireplumber", "pipewire-pulse"}) programs_.push_back(Spawn({program}));
+    return Within([&] { return Ask("info").ok; }) &&
+           Within([&] { return Ask("load-module module-null-sink sink_name=quiet rate=44100").ok; }) &&
+           Within([&] {
+             return Ask("set-default-sink quiet").ok &&
+                    Ask("info").output.find("Default Sink: quiet") != std::string::npos;
+           });
   }
   // Kills the server (and for PipeWire its helpers), as a crash or a kill -9 does.
   void Kill() {
@@ -77,6 +88,17 @@ public:
   // blanks); empty when it did not answer within a minute.
   std::string Pactl(const std::string& words) { return Ask(words).output; }
   std::string Pacmd(const std::string& words) { return Ask(words, "pacmd").output; }
+  // What the server's programs wrote, for a test that fails.
+  std::string Logs() const {
+    std::string text;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.Path())) {
+      if (entry.path().extension() != ".log") continue;
+      std::ifstream file(entry.path());
+      text += "--- " + entry.path().filename().string() + "\n";
+      text.append(std::istreambuf_iterator<char>(file), {});
+    }
+    return text;
+  }
   // Records what the sink plays into `file`, raw 16-bit stereo at 44.1 kHz, until `EndRecording`.
   void Record(const std::string& file) {
     recorder_ = Spawn({"parec", "--raw", "--format=s16le", "--rate=44100", "--channels=2", "--latency-msec=10", "-d",
@@ -135,13 +157,14 @@ private:
     End(id);
     return answer;
   }
-  // True once the server answers, within a minute.
-  bool Answers() {
-    for (int tries = 0; tries < 300; ++tries) {
-      if (Ask("info").output.find("Default Sink") != std::string::npos) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  // True once `done` holds, tried for a minute.
+  static bool Within(const std::function<bool()>& done) {
+    for (const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+         std::chrono::steady_clock::now() < end;) {
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
-    return false;
+    return done();
   }
   static void End(pid_t id) {
     if (id <= 0) return;
