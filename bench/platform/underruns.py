@@ -23,82 +23,22 @@ round and the medians; the exit status is 1 when the game had more dropouts than
 any round."""
 import argparse
 import os
-import signal
 import statistics
 import subprocess
 import sys
 import tempfile
-import time
 import wave
 
 import numpy as np
 
-RATE = 44100
+from sound_server import RATE, Game, SoundServer, until
+
 SETUPS = {
     'pulseaudio': ('pulse', 'pulseaudio'),
     'pipewire': ('pipewire', 'pulseaudio'),
     'pw-native': ('pipewire', 'pipewire'),
     'alsa-pulse': ('pulse', 'alsa'),
 }
-
-
-class Server:
-    """A sound server of its own with a null sink "quiet" at 44.1 kHz, killed with its helpers."""
-
-    def __init__(self, kind, folder):
-        self.kind, self.folder, self.procs = kind, folder, []
-        self.env = dict(os.environ, XDG_RUNTIME_DIR=folder, HOME=folder,
-                        DBUS_SESSION_BUS_ADDRESS='unix:path=%s/bus' % folder)
-        for name in ('PULSE_SERVER', 'PULSE_COOKIE', 'PIPEWIRE_REMOTE', 'PIPEWIRE_RUNTIME_DIR', 'PULSE_LATENCY_MSEC',
-                     'XDG_CONFIG_HOME', 'XDG_STATE_HOME', 'XDG_DATA_HOME'):
-            self.env.pop(name, None)
-        if kind == 'pulse':
-            self.spawn(['pulseaudio', '--daemonize=no', '--exit-idle-time=-1', '-n', '--log-target=stderr',
-                        '-L', 'module-null-sink sink_name=quiet rate=%d' % RATE, '-L', 'module-native-protocol-unix'])
-        else:
-            # Each program finds the one before it only once that one listens.
-            self.spawn(['dbus-daemon', '--session', '--nofork', '--address=' + self.env['DBUS_SESSION_BUS_ADDRESS']])
-            self.until(lambda: os.path.exists(os.path.join(folder, 'bus')), 'the message bus')
-            self.spawn(['pipewire'])
-            self.until(lambda: os.path.exists(os.path.join(folder, 'pipewire-0')), 'PipeWire')
-            for program in ('wireplumber', 'pipewire-pulse'):
-                self.spawn([program])
-            self.until(lambda: 'Server Name' in self.pactl('info'), "PipeWire's PulseAudio server")
-            self.until(lambda: self.pactl('load-module', 'module-null-sink', 'sink_name=quiet', 'rate=%d' % RATE),
-                       'the null sink')
-        self.until(lambda: self.pactl('set-default-sink', 'quiet') is not None and
-                   'Default Sink: quiet' in self.pactl('info'), 'the default sink')
-
-    @staticmethod
-    def until(done, what):
-        deadline = time.monotonic() + 60
-        while not done():
-            if time.monotonic() > deadline:
-                raise RuntimeError('no ' + what)
-            time.sleep(0.1)
-
-    def spawn(self, words):
-        log = open(os.path.join(self.folder, os.path.basename(words[0]) + '.log'), 'a')
-        self.procs.append(subprocess.Popen(words, env=self.env, stdout=log, stderr=subprocess.STDOUT))
-
-    def pactl(self, *words):
-        try:
-            return subprocess.run(['pactl', *words], env=self.env, capture_output=True, text=True, timeout=30).stdout
-        except subprocess.TimeoutExpired:
-            return ''
-
-    def record(self, path, seconds):
-        """Records the sink for `seconds`, s16 stereo at 44.1 kHz."""
-        recorder = subprocess.Popen(['parec', '--raw', '--format=s16le', '--rate=%d' % RATE, '--channels=2',
-                                     '--latency-msec=20', '-d', 'quiet.monitor', path], env=self.env)
-        time.sleep(seconds)
-        recorder.terminate()
-        recorder.wait()
-
-    def close(self):
-        for proc in reversed(self.procs):
-            proc.kill()
-            proc.wait()
 
 
 def dropouts(path):
@@ -114,13 +54,6 @@ def dropouts(path):
     return count
 
 
-def sounding(server, seconds=0.6):
-    path = os.path.join(server.folder, 'probe.raw')
-    server.record(path, seconds)
-    x = np.fromfile(path, dtype='<i2')
-    return len(x) > 0 and np.abs(x).max() > 300
-
-
 class Busy:
     def __init__(self, count):
         self.procs = [subprocess.Popen(['sh', '-c', 'while :; do :; done']) for _ in range(count)]
@@ -131,12 +64,11 @@ class Busy:
             proc.wait()
 
 
-def record_busy(server, proc, what, seconds, busy, path):
-    """Once `what`, played by `proc`, is heard: records `seconds` of it with `busy` processes spinning."""
-    deadline = time.monotonic() + 120
-    while not sounding(server):
-        if time.monotonic() > deadline or proc.poll() is not None:
-            raise RuntimeError('%s was never heard' % what)
+def record_busy(server, running, what, seconds, busy, path):
+    """Once `what` is heard: records `seconds` of it with `busy` processes spinning."""
+    until(lambda: server.sounding() or not running(), what + ' heard', 120)
+    if not running():
+        raise RuntimeError(what + ' ended')
     spinning = Busy(busy)
     try:
         server.record(path, seconds)
@@ -144,25 +76,17 @@ def record_busy(server, proc, what, seconds, busy, path):
         spinning.close()
 
 
-def game_round(game, server, driver, seconds, busy, folder):
-    home = tempfile.mkdtemp(dir=folder)
-    env = dict(server.env, QUILLOMAR_HOME=home, SDL_AUDIODRIVER=driver)
-    proc = subprocess.Popen(['xvfb-run', '-a', '-s', '-screen 0 1280x800x24', game], env=env,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+def game_round(program, server, driver, seconds, busy, folder):
+    game = Game(program, server, driver, tempfile.mkdtemp(dir=folder))
     path = os.path.join(folder, 'game.raw')
     try:
-        record_busy(server, proc, 'the game', seconds, busy, path)
+        record_busy(server, game.running, 'the game', seconds, busy, path)
         latency = None
         for line in server.pactl('list', 'sink-inputs').splitlines():
             if 'node.latency' in line:
                 latency = line.split('"')[1]
     finally:
-        os.killpg(proc.pid, signal.SIGTERM)
-        try:
-            proc.wait(20)
-        except subprocess.TimeoutExpired:
-            os.killpg(proc.pid, signal.SIGKILL)
-            proc.wait()
+        game.end()
     return dropouts(path), latency
 
 
@@ -170,7 +94,7 @@ def plain_round(words, server, seconds, busy, folder):
     proc = subprocess.Popen(words, env=server.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     path = os.path.join(folder, 'plain.raw')
     try:
-        record_busy(server, proc, words[0], seconds, busy, path)
+        record_busy(server, lambda: proc.poll() is None, words[0], seconds, busy, path)
     finally:
         proc.kill()
         proc.wait()
@@ -203,18 +127,16 @@ def main():
         for name in args.only.split(','):
             kind, driver = SETUPS[name]
             runtime = tempfile.mkdtemp(dir=folder)
-            server = Server(kind, runtime)
+            server = SoundServer(kind, runtime)
             try:
                 rows = []
                 for round_ in range(1, args.rounds + 1):
                     load = os.getloadavg()[0]
                     game_count, latency = game_round(game, server, driver, args.seconds, args.busy, runtime)
                     plains = {}
-                    if kind == 'pulse':
+                    if kind == 'pulse' or driver == 'pulseaudio':
                         plains['pacat 60 ms'] = ['pacat', '--latency-msec=60', '--file-format=wav', tone]
-                    else:
-                        if driver == 'pulseaudio':
-                            plains['pacat 60 ms'] = ['pacat', '--latency-msec=60', '--file-format=wav', tone]
+                    if kind == 'pipewire':
                         frames, rate = (latency or '1024/%d' % RATE).split('/')
                         node = '%d' % round(int(frames) * RATE / int(rate))
                         plains['pw-cat %s/%d' % (node, RATE)] = ['pw-cat', '--playback', '--latency=' + node,
