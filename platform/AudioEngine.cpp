@@ -220,18 +220,22 @@ void AudioEngine::RunDevice() {
   std::unique_lock lock(signal_->mutex);
   while (!signal_->stopping) {
     lock.unlock();
+    // Another device is looked for at once after one went, and only after a while when none opened.
+    std::chrono::milliseconds wait = kWatchInterval;
     if (device == 0) {
       std::tie(device, link) = OpenDevice();
+      if (device == 0) wait = std::chrono::milliseconds(kRetryMs);
     } else if (SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED) {
       // Lost: unplugged, or its server went away. SDL stopped calling back; start over.
       CloseDevice(device);
       device = 0;
+      wait = {};
     } else if (SteadyMs() - link->lastCallMs.load() > kStallLimit.count()) {
       closeStalled();
+      wait = {};
     }
     lock.lock();
-    signal_->wake.wait_for(lock, device != 0 ? kWatchInterval : std::chrono::milliseconds(kRetryMs),
-                           [this] { return signal_->stopping; });
+    signal_->wake.wait_for(lock, wait, [this] { return signal_->stopping; });
   }
   lock.unlock();
   if (device != 0) {

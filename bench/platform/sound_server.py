@@ -71,6 +71,10 @@ class SoundServer:
             proc.kill()
             proc.wait()
         self.procs = []
+        # What a killed server leaves of its socket would let the next start go on before it listens.
+        for name in ('pipewire-0', 'pipewire-0-manager'):
+            if os.path.lexists(os.path.join(self.folder, name)):
+                os.remove(os.path.join(self.folder, name))
 
     def hold(self, held):
         """Stops the server's process, as a debugger or a suspended session does, or lets it go on."""

@@ -79,6 +79,9 @@ public:
   void Kill() {
     for (pid_t id : programs_) End(id);
     programs_.clear();
+    // What a killed server leaves of its socket would let the next start go on before it listens.
+    std::error_code ignored;
+    for (const char* name : {"pipewire-0", "pipewire-0-manager"}) std::filesystem::remove(folder_ / name, ignored);
   }
   // Stops the server's process, as a debugger or a suspended session does, or lets it go on.
   void Hold(bool held) {
