@@ -6,6 +6,9 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+#ifdef __SANITIZE_ADDRESS__
+#include <sanitizer/lsan_interface.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -326,7 +329,15 @@ TEST(SdlWindowBackendOnX, ACrashNamesTheWindowSdlMadeAnewToItsBox) {
     backend.ShowWindow();
     X11NativeWindow first, made;
     ASSERT_TRUE(X11NativeWindowOf(backend.NativeWindow(), first));
+#ifdef __SANITIZE_ADDRESS__
+    // The OpenGL driver keeps state it makes once in its own globals, which the end of the video
+    // unmaps with the driver: what it held would then be reported as leaked.
+    __lsan_disable();
+#endif
     SDL_Renderer* renderer = SDL_CreateRenderer(backend.NativeWindow(), -1, SDL_RENDERER_ACCELERATED);
+#ifdef __SANITIZE_ADDRESS__
+    __lsan_enable();
+#endif
     ASSERT_NE(renderer, nullptr) << SDL_GetError();
     ASSERT_TRUE(X11NativeWindowOf(backend.NativeWindow(), made));
     EXPECT_NE(made.window, first.window);
