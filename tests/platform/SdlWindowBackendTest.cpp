@@ -363,6 +363,37 @@ TEST(SdlWindowBackendOnX, ACrashNamesTheWindowSdlMadeAnewToItsBox) {
   if (End(server.id)) pclose(server.pipe);
 }
 
+// The window manager's lists are read whole, however many atoms come before the one looked for.
+TEST(SdlWindowBackendOnX, TheWindowManagersListsAreReadWhole) {
+  const XServer server = StartXServer();
+  ASSERT_NE(server.pipe, nullptr) << "Xvfb is needed";
+  {
+    const EnvironmentGuard display("DISPLAY"), driver("SDL_VIDEODRIVER");
+    setenv("DISPLAY", (":" + std::to_string(server.number)).c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    SdlWindowBackend backend;
+    ASSERT_TRUE(backend.CreateMainWindow("Quillomar", 800, 600, false));
+    X11NativeWindow native;
+    ASSERT_TRUE(X11NativeWindowOf(backend.NativeWindow(), native));
+    const auto write = [&](const char* list, const char* last) {
+      std::vector<Atom> atoms;
+      for (int i = 0; i < 300; ++i)
+        atoms.push_back(XInternAtom(native.display, ("_QUILLOMAR_OTHER_" + std::to_string(i)).c_str(), False));
+      atoms.push_back(XInternAtom(native.display, last, False));
+      XChangeProperty(native.display, native.window, XInternAtom(native.display, list, False), XA_ATOM, 32,
+                      PropModeReplace, reinterpret_cast<const unsigned char*>(atoms.data()),
+                      static_cast<int>(atoms.size()));
+    };
+    write("_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN");
+    write("_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_RESIZE");
+    XSync(native.display, False);
+    EXPECT_TRUE(X11WindowManagerState(backend.NativeWindow(), "_NET_WM_STATE_FULLSCREEN"));
+    EXPECT_TRUE(X11WindowManagerOffers(backend.NativeWindow(), "_NET_WM_ACTION_RESIZE"));
+    EXPECT_FALSE(X11WindowManagerOffers(backend.NativeWindow(), "_NET_WM_ACTION_MAXIMIZE_VERT"));
+  }
+  if (End(server.id)) pclose(server.pipe);
+}
+
 // The backend's window, shown under a window manager, with the means a desktop has to act on it
 // (its keys, a tiling layout) and a watch on what the backend makes of it.
 class ManagedWindow : public ::testing::TestWithParam<const char*> {
