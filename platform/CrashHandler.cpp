@@ -564,10 +564,8 @@ void WriteStream() {
     }
     if (written < 0 && errno == EINTR) continue;
     const long left = deadline - MonotonicMs();
-    if (written == 0 || errno != EAGAIN || left <= 0) return;
     pollfd room{fd, POLLOUT, 0};
-    const int ready = poll(&room, 1, static_cast<int>(left));
-    if (ready == 0 || (ready < 0 && errno != EINTR)) return;
+    if (written == 0 || errno != EAGAIN || left <= 0 || poll(&room, 1, static_cast<int>(left)) <= 0) return;
   }
 }
 
