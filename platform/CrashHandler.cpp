@@ -350,6 +350,11 @@ void WriteCallStack(ReportSink& sink, uint64_t faultPc, size_t mapsLength) {
   sink.Line("");
 }
 
+// Whether the signal was sent (kill, sigqueue, tgkill) rather than raised by a fault.
+bool Sent(const siginfo_t* info) {
+  return info->si_code == SI_USER || info->si_code == SI_QUEUE || info->si_code == SI_TKILL;
+}
+
 void WriteReport(int signal, const siginfo_t* info, const ucontext_t* context) {
   const int fd = OpenReportFile();
   ReportSink sink(fd);
@@ -361,7 +366,7 @@ void WriteReport(int signal, const siginfo_t* info, const ucontext_t* context) {
   line.Add("Exception code: ").Hex(static_cast<uint32_t>(signal), 8).Add(' ').Add(SignalName(signal));
   // A sent signal carries its sender where a fault carries its address. The kernel's own faults
   // (SI_KERNEL: a non-canonical address, say) carry neither, and their 0 is no address.
-  if (info->si_code == SI_USER || info->si_code == SI_QUEUE || info->si_code == SI_TKILL) {
+  if (Sent(info)) {
     line.Add(" sent by pid ").Dec(info->si_pid);
   } else if (info->si_code > 0 && info->si_code != SI_KERNEL && (signal == SIGSEGV || signal == SIGBUS)) {
     line.Add(" at ").Hex(reinterpret_cast<uint64_t>(info->si_addr), 16);
@@ -638,6 +643,9 @@ void OnFatalSignal(int signal, siginfo_t* info, void* context) {
   const pid_t self = ThreadId();
   pid_t first = 0;
   if (!g_crashThread.compare_exchange_strong(first, self)) {
+    // A fatal signal another process sends again (a script's kill repeated while the box shows)
+    // is no fault of the crash's own path: the crash goes on, its box staying until answered.
+    if (first == self && Sent(info) && info->si_pid != getpid()) return;
     // A fault of the crash's own path ends at once: it cannot be trusted to go on.
     if (first == self) EndBy(signal);
     // Another thread's fault waits, so that the first crash's report is whole and its box comes.
