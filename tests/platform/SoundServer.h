@@ -3,8 +3,8 @@
 // own that is its home too (WirePlumber keeps the default output and the streams' volumes there):
 // PulseAudio, or PipeWire with its session manager, its PulseAudio front and the message bus the
 // manager needs. A process reaches it once its XDG_RUNTIME_DIR is `Folder()`; `Pactl` asks it
-// what a desktop's mixer would show. Every program it starts is killed with it, and also when the
-// test's process dies first.
+// what a desktop's mixer would show. Every program it starts leads a process group of its own,
+// killed with it, and also when the test's process dies first.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -120,7 +120,8 @@ private:
   };
 
   // Starts a program with the server's environment and its output going to `out` (a log of its
-  // own by default); it dies with the test's thread that started it.
+  // own by default), leading a process group of its own; it dies with the test's thread that
+  // started it.
   pid_t Spawn(std::vector<std::string> words, std::string out = {}) {
     if (out.empty()) out = folder_ / (words.front() + ".log");
     words.insert(words.begin(), {"setpriv", "--pdeathsig", "KILL", "--"});
@@ -133,8 +134,13 @@ private:
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
     pid_t id = -1;
-    if (posix_spawnp(&id, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) id = -1;
+    if (posix_spawnp(&id, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0) id = -1;
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     return id;
   }
@@ -169,10 +175,11 @@ private:
     }
     return done();
   }
+  // Kills a program with whatever it started, and reaps it.
   static void End(pid_t id) {
     if (id <= 0) return;
-    kill(id, SIGCONT);
-    kill(id, SIGKILL);
+    kill(-id, SIGCONT);
+    kill(-id, SIGKILL);
     waitpid(id, nullptr, 0);
   }
 
