@@ -24,7 +24,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 
+#include "platform/ConnectionEnvironment.h"
 #include "platform/EndingAlarm.h"
 #include "platform/ModuleMap.h"
 #include "platform/SignalSafeText.h"
@@ -812,7 +814,9 @@ bool SetBox(int programFd, const char* const* words, size_t count) {
   g_box.argv[count + 1] = g_box.processId;
   g_box.argv[count + 2] = g_box.window;
   g_box.argv[count + 4] = nullptr;
-  // The strings stay: the C library never frees an environment string.
+  // The strings stay: the C library never frees an environment string. Not a sound device's
+  // settings, which are in the environment only while the device opens.
+  std::lock_guard environmentLock(ConnectionEnvironment::Lock());
   size_t entries = 0;
   for (; environ != nullptr && environ[entries] != nullptr && entries < kEnvironmentCapacity; ++entries)
     g_box.environment[entries] = environ[entries];
