@@ -78,7 +78,7 @@ bool SdlWindowBackend::CreateMainWindow(std::string_view title, int32_t width, i
                              width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) return false;
   handshake_.Attach(window_, x11_);
-  size_.Attach(window_, x11_, width, height);
+  size_.Attach(window_, x11_, wayland_, width, height);
   bell_.Attach(window_);
   FollowWindowForCrashBox(window_);
   translator_.SetClientSize(width, height);
