@@ -77,7 +77,7 @@ bool SdlWindowBackend::CreateMainWindow(std::string_view title, int32_t width, i
   window_ = SDL_CreateWindow(ToUtf8(title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (window_ == nullptr) return false;
-  handshake_.Attach(window_, x11_);
+  handshake_.Attach(window_, x11_, wayland_);
   size_.Attach(window_, x11_, wayland_, width, height);
   bell_.Attach(window_);
   FollowWindowForCrashBox(window_);
@@ -199,6 +199,7 @@ bool SdlWindowBackend::GetDesktopMode(int32_t& width, int32_t& height, int32_t& 
 void SdlWindowBackend::Translate(const SDL_Event& event) {
   if (event.type == SDL_QUIT && wayland_ && WaylandConnectionLost(window_)) DisplayLoss::End(WaylandDisplayName());
   if (event.type == SDL_WINDOWEVENT && window_ != nullptr && event.window.windowID == SDL_GetWindowID(window_)) {
+    handshake_.FollowCompositor();
     if (!size_.FollowWindowManager(event.window)) return;
   } else if (unsigned long serial = 0; X11WindowManagerStateChanged(event, window_, serial)) {
     size_.FollowMaximiseTakenAway();
