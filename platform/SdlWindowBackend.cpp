@@ -14,6 +14,7 @@
 #include "platform/WaylandDisplay.h"
 #include "platform/WindowMessages.h"
 #include "platform/X11ErrorHandlers.h"
+#include "platform/X11PaintWindow.h"
 #include "platform/X11WindowManager.h"
 
 namespace {
@@ -132,8 +133,12 @@ bool SdlWindowBackend::SetFullScreen(bool on, int32_t width, int32_t height) {
     translator_.SetClientSize(w, h);
     return true;
   }
-  // The window manager carries out full screen only for a window on the screen.
-  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) == 0) SDL_ShowWindow(window_);
+  // The window manager carries out full screen only for a window on the screen, which under a
+  // compositor's X server is one that shows something.
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) == 0) {
+    SDL_ShowWindow(window_);
+    X11PaintWindowBlack(window_);
+  }
   if (width > 0 && height > 0) {
     SDL_DisplayMode wanted{};
     wanted.w = width;
