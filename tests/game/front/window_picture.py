@@ -14,6 +14,15 @@ read back through grim when the display is given as "grim".
       between black bars.
   window_picture.py window <display> <window.png> <x> <y> <seconds>
       Waits until the screen shows the window's picture, as it stands, at that point.
+  window_picture.py fitted <display> <picture.png> <x> <y> <width> <height> <seconds>
+      Waits until that place of the screen shows the picture scaled to the largest centred part
+      of it of the picture's shape, between black bars.
+  window_picture.py same <display> <picture> <x> <y> <seconds>
+      Waits until the screen shows exactly that picture (any format Pillow reads) at that point,
+      each channel of each pixel within 2 of it.
+  window_picture.py changed <display> <before.png> <x> <y> <seconds> <after.png>
+      Waits until the screen at that point shows another picture than before, one that stands
+      still, and writes it.
   window_picture.py box <display> <screen.png> <seconds>
       Waits until the screen is a box covering it, and writes that picture: a light picture
       centred on the box's own dark ground, which fills the rest of the screen.
@@ -160,6 +169,94 @@ def wait_for_window(display, window, x, y, seconds):
     fail(f"the screen does not show the window's picture at {x},{y} (differs by {apart:.1f})")
 
 
+def fitted_fault(place, picture):
+    """Why the place is not the picture scaled to fit it between black bars, or None when it is;
+    the picture's place in it rounded as the game rounds it."""
+    width, height = place.size
+    shown_width, shown_height = (height * picture.width + picture.height // 2) // picture.height, height
+    if shown_width > width:
+        shown_width, shown_height = width, (width * picture.height + picture.width // 2) // picture.width
+    left, top = (width - shown_width) // 2, (height - shown_height) // 2
+    # The bars, less a pixel along the picture's edge, which the filter may tint.
+    bars = [(0, 0, width, top - 1), (0, top + shown_height + 1, width, height),
+            (0, 0, left - 1, height), (left + shown_width + 1, 0, width, height)]
+    for bar in bars:
+        if bar[2] <= bar[0] or bar[3] <= bar[1]:
+            continue
+        brightest = max(high for _, high in place.crop(bar).getextrema())
+        if brightest > BLACK:
+            return f"the bar {bar} is not black (brightest {brightest})"
+    scaled = picture.resize((shown_width, shown_height), Image.BILINEAR)
+    apart = difference(scaled, place.crop((left, top, left + shown_width, top + shown_height)))
+    if apart > SAME_PICTURE:
+        return f"the place does not show the picture scaled to {shown_width}x{shown_height} at {left},{top} " \
+               f"(differs by {apart:.1f})"
+    print(f"fitted: the picture scaled to {shown_width}x{shown_height} at {left},{top}, {apart:.1f} from it")
+    return None
+
+
+def wait_for_fitted(display, picture, x, y, width, height, seconds):
+    start = time.monotonic()
+    fault = "nothing was read"
+    while time.monotonic() - start < seconds:
+        try:
+            fault = fitted_fault(grab(display).crop((x, y, x + width, y + height)), picture)
+        except OSError as error:
+            fail(f"cannot read the display: {error}")
+        if fault is None:
+            return
+        time.sleep(0.3)
+    fail(fault)
+
+
+def same_fault(shown, picture):
+    """Where the shown picture differs from the picture by more than 2 in a channel, or None."""
+    off = ImageChops.difference(shown, picture).point(lambda v: 255 if v > 2 else 0).getbbox()
+    if off is None:
+        return None
+    count = sum(1 for pixel in ImageChops.difference(shown, picture).crop(off).getdata() if max(pixel) > 2)
+    return f"{count} pixels differ, within {off}"
+
+
+def wait_for_same(display, picture, x, y, seconds):
+    start = time.monotonic()
+    fault = "nothing was read"
+    while time.monotonic() - start < seconds:
+        try:
+            fault = same_fault(grab(display).crop((x, y, x + picture.width, y + picture.height)), picture)
+        except OSError as error:
+            fail(f"cannot read the display: {error}")
+        if fault is None:
+            print(f"same: the picture at {x},{y}")
+            return
+        time.sleep(0.3)
+    fail(f"the screen does not show the picture at {x},{y}: {fault}")
+
+
+def wait_for_change(display, before, x, y, seconds):
+    start = time.monotonic()
+    previous = None
+    still_since = None
+    apart = 0.0
+    while time.monotonic() - start < seconds:
+        try:
+            shown = grab(display).crop((x, y, x + before.width, y + before.height))
+        except OSError as error:
+            fail(f"cannot read the display: {error}")
+        now = time.monotonic()
+        apart = difference(shown, before)
+        if apart <= SAME_PICTURE or previous is None or difference(shown, previous) >= STILL:
+            still_since = None
+        elif still_since is None:
+            still_since = now
+        if still_since is not None and now - still_since >= STANDS:
+            print(f"changed: another picture at {x},{y}, {apart:.1f} from the one before")
+            return shown
+        previous = shown
+        time.sleep(0.3)
+    fail(f"the picture at {x},{y} did not change and stand still (the last {apart:.1f} from the one before)")
+
+
 def box_fault(screen):
     """Why the screen is not a light picture centred on the box's ground, or None when it is."""
     box = ImageChops.difference(screen, Image.new("RGB", screen.size, BOX_GROUND)).getbbox()
@@ -202,6 +299,14 @@ def main(argv):
         wait_for_full_screen(argv[2], Image.open(argv[3]).convert("RGB"), float(argv[4]))
     elif len(argv) == 7 and argv[1] == "window":
         wait_for_window(argv[2], Image.open(argv[3]).convert("RGB"), int(argv[4]), int(argv[5]), float(argv[6]))
+    elif len(argv) == 9 and argv[1] == "fitted":
+        x, y, w, h = (int(v) for v in argv[4:8])
+        wait_for_fitted(argv[2], Image.open(argv[3]).convert("RGB"), x, y, w, h, float(argv[8]))
+    elif len(argv) == 7 and argv[1] == "same":
+        wait_for_same(argv[2], Image.open(argv[3]).convert("RGB"), int(argv[4]), int(argv[5]), float(argv[6]))
+    elif len(argv) == 8 and argv[1] == "changed":
+        before = Image.open(argv[3]).convert("RGB")
+        wait_for_change(argv[2], before, int(argv[4]), int(argv[5]), float(argv[6])).save(argv[7])
     elif len(argv) == 5 and argv[1] == "box":
         wait_for_box(argv[2], float(argv[4])).save(argv[3])
     else:
