@@ -76,7 +76,7 @@ bool SdlWindowBackend::CreateMainWindow(std::string_view title, int32_t width, i
   // keeps its size all the same, and a maximise (or the window manager's own full screen) is the
   // game's to carry out (WindowSizeFollower).
   window_ = SDL_CreateWindow(ToUtf8(title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+                             width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | WaylandWindowFlags());
   if (window_ == nullptr) return false;
   handshake_.Attach(window_, x11_, wayland_);
   size_.Attach(window_, x11_, wayland_, width, height);
