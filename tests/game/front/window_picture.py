@@ -44,8 +44,9 @@ BLACK = 8            # no channel above this: a black bar
 BOX_GROUND = (0x20, 0x20, 0x20)  # what a box covering the screen shows around its picture
 LIGHT = 128          # the mean of a light picture is above this
 STANDS = 2.5         # seconds a picture stands still before it counts as a screen,
-RUNS = 1.0           # and seconds of processor time the game spends meanwhile: a game held up
-                     # by the load may leave a fade's step standing for longer than STANDS
+WAKES = 60           # and times the game's main thread has waited meanwhile, a frame's worth
+                     # each (a second's frames): a game held up by the load may leave a fade's
+                     # step standing for longer than STANDS, but runs no frames meanwhile
 
 
 def difference(a, b):
@@ -88,6 +89,18 @@ def processor_time(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
+def waits(pid):
+    """How many times the process's main thread has waited of itself."""
+    try:
+        with open(f"/proc/{pid}/status") as status:
+            for line in status:
+                if line.startswith("voluntary_ctxt_switches:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    fail("the game ended")
+
+
 def wait_for_menu(display, seconds, pid):
     start = time.monotonic()
     started = processor_time(pid)
@@ -105,9 +118,9 @@ def wait_for_menu(display, seconds, pid):
         if change >= STILL:
             still_since = None
         elif still_since is None:
-            still_since = (now, ran)
+            still_since = (now, waits(pid))
         # A fade's step stands only while the game is held up; the menu stands while it runs.
-        if (still_since is not None and now - still_since[0] >= STANDS and ran - still_since[1] >= RUNS
+        if (still_since is not None and now - still_since[0] >= STANDS and waits(pid) - still_since[1] >= WAKES
                 and is_scene(picture)):
             return picture
         previous = picture
