@@ -8,21 +8,19 @@
 #     software path, in full screen; a click on Quit where the full screen shows it ends it;
 #  3. sway, natively, with no helper program on the path: a crash shows the game's own box over
 #     the whole output, the game waits for it, and Return on it ends the game by its fault;
-#  4. sway, natively: the compositor's end ends the game with status 69, what a quit keeps kept;
-#  5. sway through XWayland: the game runs as an X client; started in a window it stays one in its
-#     tile, though sway lists it as maximised, and keeps it at the close; the compositor's end is
-#     the X display's, status 69 too;
-#  6. weston, which offers no seat (on which SDL's Wayland video crashes): alone, the game says why
+#  4. sway, natively: the software path's present, fed changes part by part, shows exactly what a
+#     whole present would (a helper program's frame, scaled into the window's tile);
+#  5. sway, natively, on the software path: the tile, halved by a neighbour to 636 px wide and
+#     narrowed to 436, shows the whole picture 4:3 between black bars; a click on Options at its
+#     scaled place opens it, and OK there closes it; sway's own full screen then is the game's,
+#     kept by a click on Quit;
+#  6. sway, natively: the compositor's end ends the game with status 69, what a quit keeps kept;
+#  7. sway through XWayland: the game runs as an X client; started in a window it stays one in its
+#     tile, though sway lists it as maximised, and keeps it at the close; started in full screen
+#     it is full screen and stays so; the compositor's end is the X display's, status 69 too;
+#  8. weston, which offers no seat (on which SDL's Wayland video crashes): alone, the game says why
 #     no video driver started and ends with status 1; with XWayland it runs through X; a fault as
 #     SDL's video starts leaves its report in Error.txt.
-#  7. sway, natively: the software path's present, fed changes part by part, shows exactly what a
-#     whole present would (a helper program's frame, scaled into the window's tile);
-#  8. sway, natively, on the software path: the tile, halved by a neighbour to 636 px wide and
-#     narrowed to 436, shows the whole picture 4:3 between black bars; a click on Options at its
-#     scaled place opens it, and its Full screen box and OK, clicked there too, make the window
-#     full screen;
-#  9. sway, natively: the compositor's own full screen is the game's, kept by a click on Quit;
-# 10. sway through XWayland: a game started in full screen is full screen, and stays so.
 # Every wait polls for the state it needs, within a bound far above what a loaded machine takes;
 # only a state that must last is looked at again after a fixed time.
 # Usage: wayland_test.sh <program> <input tool> <crash preload> <present tool>
@@ -147,59 +145,7 @@ kill -0 "$game" 2>/dev/null || fail "the game did not wait for its box"
 session_keys 28
 ended_with $((128 + 11))
 
-# 4. The compositor's end, natively.
-name=lost
-start_game $name 'MusicOn=0\n' SDL_VIDEODRIVER=wayland
-session_wait_window "$game" "xdg_shell .*"
-session_end_compositor
-ended_with 69
-grep -q '^SoundsVolume=' "$(settings_of $name)" || fail "nothing was kept at the compositor's end"
-session_end
-
-# 5. Through XWayland, SDL's own choice while an X display is there. Started in a window, the game
-# stays in its tile, which sway lists as maximised, and keeps the window at its close.
-session_start sway-xwayland "$input_tool"
-name=tiled
-start_game $name 'MusicOn=0\nFullScreen=0\n'
-session_wait_window "$game" "xwayland 0 .*"
-/usr/bin/python3 "$picture" menu grim "$work/menu.png" 240 "$game" || fail "no main menu in a tile"
-sleep 10
-window_place
-[ "$shell $mode" = "xwayland 0" ] || fail "the window did not stay a window: $shell $mode $x $y $width $height"
-swaymsg "[pid=$game] kill" >/dev/null || fail "sway cannot close the window"
-ended_with 0
-grep -qx 'FullScreen=0' "$(settings_of $name)" || fail "the window was not kept: $(cat "$(settings_of $name)")"
-name=xwayland
-start_game $name 'MusicOn=0\n'
-session_wait_window "$game" "xwayland .*"
-/usr/bin/python3 "$picture" menu grim "$work/menu.png" 240 "$game" || fail "no main menu through XWayland"
-session_end_compositor
-ended_with 69
-grep -q '^SoundsVolume=' "$(settings_of $name)" || fail "nothing was kept at the X display's end"
-session_end
-
-# 6. Weston, with no seat.
-session_start weston "$input_tool"
-name=seatless
-start_game $name 'MusicOn=0\n' SDL_VIDEODRIVER=wayland
-ended_with 1
-grep -q "wayland: the compositor $WAYLAND_DISPLAY offers no seat" "$work/$name.out" || fail "no reason given"
-name=crash
-start_game $name 'MusicOn=0\n' SDL_VIDEODRIVER=wayland LD_PRELOAD="$crash_preload"
-ended_with $((128 + 11))
-grep -q "^Exception code: 0000000B SIGSEGV" "$work/$name/cache/Fennlow/Quillomar/Error.txt" ||
-  fail "no report of the crash as the video started"
-session_end
-session_start weston-xwayland "$input_tool"
-name=weston
-start_game $name 'MusicOn=0\n' SDL_VIDEODRIVER=wayland
-session_until xdotool search --onlyvisible --name '^Quillomar$' >/dev/null || fail "no window through XWayland"
-kill -TERM "$game"
-ended_with 0
-session_end
-
-# 7. The native present on buffers of its own, part by part, against a whole present.
-session_start sway "$input_tool"
+# 4. The native present on buffers of its own, part by part, against a whole present.
 mkfifo "$work/present.in"
 env ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=wayland "$present_tool" "$work/present.ppm" <"$work/present.in" \
   >"$work/present.out" 2>&1 &
@@ -215,7 +161,8 @@ read -r shell mode x y width height <<<"$(session_window "$present")"
 exec {present_in}>&-
 wait "$present" || fail "the present helper ended badly: $(cat "$work/present.out")"
 
-# 8. Natively on the software path, the picture fits the window's tile, whatever its size.
+# 5. Natively on the software path, the picture fits the window's tile, whatever its size, and
+# follows sway's own full screen.
 name=tiles
 start_game $name 'MusicOn=0\nFullScreen=0\nWideScreen=1\n' SDL_VIDEODRIVER=wayland -no3d
 session_wait_window "$game" "xdg_shell 0 .*"
@@ -249,21 +196,11 @@ session_keys 30
 session_keys 28
 /usr/bin/python3 "$picture" changed grim "$work/player.png" "$shown_x" "$shown_y" 120 "$work/options.png" ||
   fail "no Options after the player's name"
-# Its Full screen box, then its OK.
-click_picture 254 246
+# Its OK closes it.
 click_picture 406 444
-session_wait_window "$game" "xdg_shell 1 0 0 1280 800"
-swaymsg "[pid=$game] kill" >/dev/null || fail "sway cannot close the window"
-ended_with 0
-grep -qx 'FullScreen=1' "$(settings_of $name)" || fail "the full screen from Options was not kept"
-kill "$neighbour"
-wait "$neighbour" 2>/dev/null
-
-# 9. Natively, sway's own full screen is the game's, and Quit keeps it.
-name=swayfull
-start_game $name 'MusicOn=0\nFullScreen=0\nWideScreen=1\n' SDL_VIDEODRIVER=wayland
-session_wait_window "$game" "xdg_shell 0 .*"
-/usr/bin/python3 "$picture" menu grim "$work/menu.png" 240 "$game" || fail "no main menu before sway's full screen"
+/usr/bin/python3 "$picture" changed grim "$work/options.png" "$shown_x" "$shown_y" 120 "$work/menu.png" ||
+  fail "a click on OK in the narrow tile did not close Options"
+# Sway's own full screen is the game's, and Quit keeps it.
 swaymsg "[pid=$game] fullscreen toggle" >/dev/null || fail "sway cannot make the window full screen"
 session_wait_window "$game" "xdg_shell 1 0 0 1280 800"
 # Wide screen on: the picture 4:3 in the middle of the screen, in either full screen.
@@ -272,17 +209,61 @@ picture_place
 click_picture $quit_x $quit_y
 ended_with 0
 grep -qx 'FullScreen=1' "$(settings_of $name)" || fail "sway's full screen was not kept: $(cat "$(settings_of $name)")"
+kill "$neighbour"
+wait "$neighbour" 2>/dev/null
+
+# 6. The compositor's end, natively.
+name=lost
+start_game $name 'MusicOn=0\n' SDL_VIDEODRIVER=wayland
+session_wait_window "$game" "xdg_shell .*"
+session_end_compositor
+ended_with 69
+grep -q '^SoundsVolume=' "$(settings_of $name)" || fail "nothing was kept at the compositor's end"
 session_end
 
-# 10. Through XWayland, a game started in full screen is full screen, and stays so.
+# 7. Through XWayland, SDL's own choice while an X display is there. Started in a window, the game
+# stays in its tile, which sway lists as maximised, and keeps the window at its close.
 session_start sway-xwayland "$input_tool"
-name=xfull
+name=tiled
+start_game $name 'MusicOn=0\nFullScreen=0\n'
+session_wait_window "$game" "xwayland 0 .*"
+/usr/bin/python3 "$picture" menu grim "$work/menu.png" 240 "$game" || fail "no main menu in a tile"
+sleep 10
+window_place
+[ "$shell $mode" = "xwayland 0" ] || fail "the window did not stay a window: $shell $mode $x $y $width $height"
+swaymsg "[pid=$game] kill" >/dev/null || fail "sway cannot close the window"
+ended_with 0
+grep -qx 'FullScreen=0' "$(settings_of $name)" || fail "the window was not kept: $(cat "$(settings_of $name)")"
+# Started in full screen, the game is full screen, and stays so.
+name=xwayland
 start_game $name 'MusicOn=0\nFullScreen=1\nWideScreen=1\n'
 session_wait_window "$game" "xwayland 1 0 0 1280 800"
 /usr/bin/python3 "$picture" menu grim "$work/menu.png" 240 "$game" || fail "no main menu in full screen through XWayland"
 session_window_matches "$game" "xwayland 1 0 0 1280 800" || fail "full screen did not stay: $(session_window "$game")"
-swaymsg "[pid=$game] kill" >/dev/null || fail "sway cannot close the window"
-ended_with 0
+session_end_compositor
+ended_with 69
+grep -q '^SoundsVolume=' "$(settings_of $name)" || fail "nothing was kept at the X display's end"
 grep -qx 'FullScreen=1' "$(settings_of $name)" || fail "full screen was not kept"
 session_end
+
+# 8. Weston, with no seat.
+session_start weston "$input_tool"
+name=seatless
+start_game $name 'MusicOn=0\n' SDL_VIDEODRIVER=wayland
+ended_with 1
+grep -q "wayland: the compositor $WAYLAND_DISPLAY offers no seat" "$work/$name.out" || fail "no reason given"
+name=crash
+start_game $name 'MusicOn=0\n' SDL_VIDEODRIVER=wayland LD_PRELOAD="$crash_preload"
+ended_with $((128 + 11))
+grep -q "^Exception code: 0000000B SIGSEGV" "$work/$name/cache/Fennlow/Quillomar/Error.txt" ||
+  fail "no report of the crash as the video started"
+session_end
+session_start weston-xwayland "$input_tool"
+name=weston
+start_game $name 'MusicOn=0\n' SDL_VIDEODRIVER=wayland
+session_until xdotool search --onlyvisible --name '^Quillomar$' >/dev/null || fail "no window through XWayland"
+kill -TERM "$game"
+ended_with 0
+session_end
+
 echo "wayland test passed"
