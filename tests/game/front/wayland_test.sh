@@ -239,6 +239,9 @@ name=xwayland
 start_game $name 'MusicOn=0\nFullScreen=1\nWideScreen=1\n'
 session_wait_window "$game" "xwayland 1 0 0 1280 800"
 /usr/bin/python3 "$picture" menu grim "$work/menu.png" 240 "$game" || fail "no main menu in full screen through XWayland"
+# Past the game's wait for its request to be carried out, after which a window manager's own
+# state is the game's.
+sleep 10
 session_window_matches "$game" "xwayland 1 0 0 1280 800" || fail "full screen did not stay: $(session_window "$game")"
 session_end_compositor
 ended_with 69
