@@ -97,6 +97,8 @@ TEST(BufferDamage, TheDisplayShowsThePictureAndIsDamagedOnlyWhereItChanged) {
             ASSERT_EQ(buffers[buffer], picture) << where;
             ASSERT_EQ(damage.HasDamage(), changedSinceShown.size() > 0) << where;
             const std::vector<Rect> damaged = damage.Show(buffer);
+            // Whole once shown: its next turn copies only what changes meanwhile.
+            ASSERT_TRUE(damage.Lacks(buffer).empty()) << where;
             display.Take(buffers[buffer], damaged);
             held[buffer] = true;
             ASSERT_EQ(display, picture) << where;
