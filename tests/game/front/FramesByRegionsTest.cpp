@@ -41,6 +41,7 @@
 #include "tests/framework/ui/FakeUiHost.h"
 #include "tests/framework/ui/RecordingSound.h"
 #include "tests/framework/ui/ScriptedWindow.h"
+#include "tests/framework/ui/WidgetsOf.h"
 #include "tests/game/model/ScratchPlayerFolder.h"
 
 namespace {
@@ -88,20 +89,6 @@ bool SamePicture(SDL_Window* a, SDL_Window* b) {
         }
     }
     return true;
-}
-
-template <class T>
-std::vector<T*> WidgetsOf(Screen* screen) {
-    std::vector<T*> found;
-    if (!screen) return found;
-    std::vector<Widget*> widgets(screen->GetWidgets());
-    while (!widgets.empty()) {
-        Widget* widget = widgets.back();
-        widgets.pop_back();
-        widgets.insert(widgets.end(), widget->GetChildren().begin(), widget->GetChildren().end());
-        if (auto* typed = dynamic_cast<T*>(widget)) found.push_back(typed);
-    }
-    return found;
 }
 
 class FramesByRegions : public ::testing::TestWithParam<int32_t> {
