@@ -82,15 +82,6 @@ void TwinDisplay::EndFrame() {
     twin_.EndFrame();
 }
 
-int32_t TwinDisplay::Present() {
-    twin_.Present();
-    return SdlDisplayDevice::Present();
-}
-
-void TwinDisplay::Expose() {
-    twin_.Expose();
-    SdlDisplayDevice::Expose();
-}
 
 void TwinDisplay::DrawImage(int32_t x, int32_t y, Image* image, const Rect* source, int32_t scaleX,
                             int32_t scaleY, int32_t alpha, Rect& covered) {

@@ -1,7 +1,8 @@
 #pragma once
 // The display device as the game uses it, drawing each frame only where it changed, with a twin
 // that is handed every frame too and draws it whole: after each frame the two must hold the same
-// picture, pixel for pixel. Both draw the images of the first one's caches.
+// picture, pixel for pixel. Both draw the images of the first one's caches. The twin presents
+// only when the test asks it to.
 #include <cstdint>
 #include <string>
 
@@ -21,14 +22,14 @@ public:
     TwinDisplay(BackendFactory factory, BackendFactory twinFactory, bool accelerated, Environment environment = {});
 
     SdlDisplayDevice& Twin() { return twin_; }
+    // The twin's frames are shown only when asked: shown, each is sent whole.
+    int32_t PresentTwin() { return twin_.Present(); }
     // Where the two frames differ first ("" when nowhere): position and both pixels.
     std::string Difference();
 
     int32_t SetMode(bool fullScreen, bool keepDesktopDepth) override;
     bool BeginFrame() override;
     void EndFrame() override;
-    int32_t Present() override;
-    void Expose() override;
     void DrawImage(int32_t x, int32_t y, Image* image, const Rect* source, int32_t scaleX, int32_t scaleY,
                    int32_t alpha, Rect& covered) override;
     void DrawImageKeyed(int32_t x, int32_t y, Image* image, uint32_t colourKey, const Rect* source,

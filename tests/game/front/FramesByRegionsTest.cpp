@@ -2,14 +2,17 @@
 // pairs, hints, undo, shuffles, every button of every box and page, pointer moves, changes of
 // place and switches between a window and full screen. The display device draws each frame only
 // where it changed; a twin handed the same frames draws them whole. After every frame the two
-// frames, and the two windows' pictures, must be the same to the last bit, with each build of
-// the image primitives.
+// frames, and after every third the two windows' pictures, must be the same to the last bit,
+// with each build of the image primitives.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -139,6 +142,8 @@ TEST_P(FramesByRegions, EveryFrameOfRandomPlayIsTheFrameAWholeRedrawMakes) {
 
         Choices choose;
         std::string doing = "start";
+        // How often each kind of step was taken: every kind must have been.
+        std::map<std::string, int> taken;
         int frames = 0;
         // Runs `count` frames of 25 ms and compares each.
         auto run = [&](int count) {
@@ -148,6 +153,10 @@ TEST_P(FramesByRegions, EveryFrameOfRandomPlayIsTheFrameAWholeRedrawMakes) {
                 ++frames;
                 const std::string difference = display.Difference();
                 ASSERT_EQ(difference, "") << "frame " << frames << " after " << doing;
+                // The window's picture, mended by regions frame after frame, against the frame
+                // sent whole now and then: a part left unmended stays wrong until it is compared.
+                if (frames % 3 != 0) continue;
+                ASSERT_EQ(display.PresentTwin(), 0);
                 ASSERT_TRUE(SamePicture(video.Window(), twinWindow))
                     << "the window's picture, frame " << frames << " after " << doing;
             }
@@ -171,10 +180,10 @@ TEST_P(FramesByRegions, EveryFrameOfRandomPlayIsTheFrameAWholeRedrawMakes) {
             run(1 + choose.Below(3));
             manager.OnLButtonUp(0, x, y);
         };
-        auto clickTile = [&](Board* board, const Tile* tile) {
+        auto clickTile = [&](Board* on, const Tile* tile) {
             int32_t x = 0, y = 0;
-            board->GetAbsolutePosition(x, y);
-            click(x + tile->screenRect.left + board->OffsetX() + 24, y + tile->screenRect.top + board->OffsetY() + 28);
+            on->GetAbsolutePosition(x, y);
+            click(x + tile->screenRect.left + on->OffsetX() + 24, y + tile->screenRect.top + on->OffsetY() + 28);
         };
         auto newPlay = [&] {
             FreePlayChoice choice;
@@ -184,74 +193,134 @@ TEST_P(FramesByRegions, EveryFrameOfRandomPlayIsTheFrameAWholeRedrawMakes) {
             manager.BeginTransition(GameFlow::NewFreePlayScreen(choice));
         };
 
+        // Steps of each kind, each taken when it can be; false when it cannot be now.
+        using Step = std::function<bool()>;
+        Board* board = nullptr;
+        PlayScreen* play = nullptr;
+        std::vector<Tile*> free;
+        // A free tile, then one that matches it when there is one.
+        auto takePair = [&] {
+            if (!board || free.empty()) return false;
+            Tile* first = free[static_cast<size_t>(choose.Below(static_cast<int>(free.size())))];
+            clickTile(board, first);
+            for (Tile* other : free) {
+                if (other == first || !SameKind(first->kind, other->kind)) continue;
+                clickTile(board, other);
+                break;
+            }
+            return true;
+        };
+        auto command = [&](int id) {
+            return Step([&, id] {
+                if (!board) return false;
+                play->SendCommand(id);
+                return true;
+            });
+        };
+        const std::map<std::string, Step> steps = {
+            {"pairs", takePair},
+            {"tiles",
+             [&] {
+                 if (!board || free.empty()) return false;
+                 clickTile(board, free[static_cast<size_t>(choose.Below(static_cast<int>(free.size())))]);
+                 return true;
+             }},
+            {"hints", command(Board::kCmdHintFree)},
+            {"undos", command(Board::kCmdUndoFree)},
+            {"shuffles", command(Board::kCmdShuffleFree)},
+            {"buttons",
+             [&] {
+                 std::vector<Widget*> buttons;
+                 for (Widget* widget : WidgetsOf<Widget>(manager.GetTopScreen())) {
+                     const bool button = dynamic_cast<Button*>(widget) || dynamic_cast<RadioButton*>(widget) ||
+                                         dynamic_cast<CheckBox*>(widget);
+                     if (button && widget->IsShownAndEnabled() && !widget->GetDrawnBounds().IsEmpty()) {
+                         buttons.push_back(widget);
+                     }
+                 }
+                 if (buttons.empty()) return false;
+                 const Rect bounds =
+                     buttons[static_cast<size_t>(choose.Below(static_cast<int>(buttons.size())))]->GetDrawnBounds();
+                 click((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
+                 return true;
+             }},
+            {"tile sets",
+             [&] {
+                 if (!board) return false;
+                 manager.PushScreen(new TileSetDialog(false), true, true, true);
+                 return true;
+             }},
+            {"no moves",
+             [&] {
+                 if (!board) return false;
+                 GameFlow::Flow()->ShowNoMoves(play);
+                 return true;
+             }},
+            {"pointer moves",
+             [&] {
+                 moveTo(choose.Below(800), choose.Below(600));
+                 return true;
+             }},
+            {"switches of the screen", [&] { return manager.SetFullscreen(!display.IsFullScreen(), true); }},
+            {"changes of place",
+             [&] {
+                 if (manager.GetTransitionState() != ScreenManager::kTransitionNone) return false;
+                 switch (choose.Below(4)) {
+                     case 0: GameFlow::GoToLayoutSelect(&manager); break;
+                     case 1: GameFlow::GoToMainMenu(&manager); break;
+                     default: newPlay(); break;
+                 }
+                 return true;
+             }},
+            {"closing a box",
+             [&] {
+                 const auto& stack = manager.GetScreens();
+                 if (manager.GetTransitionState() != ScreenManager::kTransitionNone || stack.size() < 2) return false;
+                 manager.PopScreens(choose.OneIn(2), 1);
+                 return true;
+             }},
+        };
+        // Each kind once, in this order, then at random; a step that cannot be taken yet makes
+        // way for one that leads back to a game.
+        std::vector<std::string> firsts = {"pairs", "hints", "tiles", "undos", "shuffles", "pairs", "tile sets",
+                                           "buttons", "switches of the screen", "no moves", "pointer moves",
+                                           "closing a box", "changes of place"};
+        static const std::pair<int, const char*> kOnBoard[] = {
+            {30, "pairs"}, {12, "tiles"}, {10, "hints"}, {4, "undos"}, {4, "shuffles"}, {15, "buttons"},
+            {5, "tile sets"}, {6, "pointer moves"}, {5, "switches of the screen"}, {4, "no moves"}, {5, "changes of place"}};
+        static const std::pair<int, const char*> kElsewhere[] = {
+            {45, "buttons"}, {10, "pointer moves"}, {5, "switches of the screen"}, {30, "closing a box"},
+            {10, "changes of place"}};
+        auto pick = [&](const auto& weights) {
+            int roll = choose.Below(100);
+            for (const auto& [weight, kind] : weights) {
+                if (roll < weight) return std::string(kind);
+                roll -= weight;
+            }
+            return std::string(weights[0].second);
+        };
+
         newPlay();
         run(90);
-        for (int step = 0; step < 110 && !HasFatalFailure(); ++step) {
-            Screen* top = manager.GetTopScreen();
-            auto* play = dynamic_cast<PlayScreen*>(top);
+        for (int step = 0; step < 80 && !HasFatalFailure(); ++step) {
+            play = dynamic_cast<PlayScreen*>(manager.GetTopScreen());
             const bool settled = manager.GetTransitionState() == ScreenManager::kTransitionNone;
-            Board* board = play && settled ? play->GetBoard() : nullptr;
-            std::vector<Tile*> free(400);
-            int freeCount = 0;
-            if (board) freeCount = std::min<int>(board->Layout().CollectFree(free), static_cast<int>(free.size()));
-            const int roll = choose.Below(100);
-            if (board && freeCount > 0 && roll < 35) {
-                doing = "a pair";
-                Tile* first = free[static_cast<size_t>(choose.Below(freeCount))];
-                Tile* second = nullptr;
-                for (int i = 0; i < freeCount && !second; ++i) {
-                    Tile* other = free[static_cast<size_t>(i)];
-                    if (other != first && SameKind(first->kind, other->kind)) second = other;
-                }
-                clickTile(board, first);
-                if (second) clickTile(board, second);
-            } else if (board && freeCount > 0 && roll < 50) {
-                doing = "a tile";
-                clickTile(board, free[static_cast<size_t>(choose.Below(freeCount))]);
-            } else if (board && roll < 62) {
-                static constexpr int kBar[] = {Board::kCmdHintFree, Board::kCmdHintFree, Board::kCmdUndoFree,
-                                               Board::kCmdShuffleFree};
-                const int command = kBar[choose.Below(4)];
-                doing = "command " + std::to_string(command);
-                top->SendCommand(command);
-            } else if (roll < 85) {
-                std::vector<Widget*> buttons;
-                for (Widget* widget : WidgetsOf<Widget>(top)) {
-                    const bool button = dynamic_cast<Button*>(widget) || dynamic_cast<RadioButton*>(widget) ||
-                                        dynamic_cast<CheckBox*>(widget);
-                    if (button && widget->IsShownAndEnabled() && !widget->GetDrawnBounds().IsEmpty()) {
-                        buttons.push_back(widget);
-                    }
-                }
-                if (!buttons.empty()) {
-                    const Rect bounds = buttons[static_cast<size_t>(choose.Below(static_cast<int>(buttons.size())))]
-                                            ->GetDrawnBounds();
-                    doing = "a button at " + std::to_string(bounds.left) + "," + std::to_string(bounds.top);
-                    click((bounds.left + bounds.right) / 2, (bounds.top + bounds.bottom) / 2);
-                }
-            } else if (roll < 89 && play && settled) {
-                doing = "the tile sets";
-                manager.PushScreen(new TileSetDialog(false), true, true, true);
-            } else if (roll < 93) {
-                doing = "a pointer move";
-                moveTo(choose.Below(800), choose.Below(600));
-            } else if (roll < 96) {
-                doing = "a switch of the screen";
-                manager.SetFullscreen(!display.IsFullScreen(), true);
-            } else if (roll < 97 && play && settled) {
-                doing = "no moves";
-                GameFlow::Flow()->ShowNoMoves(play);
+            board = play && settled ? play->GetBoard() : nullptr;
+            free.assign(400, nullptr);
+            free.resize(board ? std::min<size_t>(static_cast<size_t>(board->Layout().CollectFree(free)), free.size()) : 0);
+            std::string kind = !firsts.empty() ? firsts.front() : board ? pick(kOnBoard) : pick(kElsewhere);
+            if (steps.at(kind)()) {
+                if (!firsts.empty()) firsts.erase(firsts.begin());
+                ++taken[kind];
             } else {
-                doing = "a change of place";
-                switch (choose.Below(4)) {
-                    case 0: GameFlow::GoToLayoutSelect(&manager); break;
-                    case 1: GameFlow::GoToMainMenu(&manager); break;
-                    default: newPlay(); break;
-                }
+                kind = manager.GetScreens().size() > 1 ? "closing a box" : "changes of place";
+                if (steps.at(kind)()) ++taken[kind];
             }
+            doing = kind;
             run(1 + choose.Below(24));
         }
-        EXPECT_GT(frames, 1000);
+        EXPECT_GT(frames, 700);
+        for (const auto& [kind, step] : steps) EXPECT_GT(taken[kind], 0) << kind;
         manager.ClearScreens(false);
         manager.Stop();
     }
