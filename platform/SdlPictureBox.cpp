@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "platform/WaylandDisplay.h"
 #include "platform/X11ErrorHandlers.h"
 
 namespace {
@@ -16,7 +17,7 @@ public:
     if (picture_ == nullptr) return;
     SDL_SetSurfaceBlendMode(picture_, SDL_BLENDMODE_NONE);
     window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+                               (fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) | WaylandWindowFlags());
   }
   ~PictureWindow() {
     if (window_ != nullptr) SDL_DestroyWindow(window_);

@@ -1,109 +1,37 @@
 #include "platform/SdlWindowBackend.h"
 
-#include <errno.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "platform/BoxProcessGuard.h"
 #include "platform/CodePage.h"
-#include "platform/CrashHandler.h"
+#include "platform/CrashBoxWindowNote.h"
 #include "platform/DisplayLoss.h"
 #include "platform/LinkOpener.h"
-#include "platform/VideoDriverOrder.h"
+#include "platform/StartSdlVideo.h"
+#include "platform/TestRunner.h"
 #include "platform/VirtualKeys.h"
 #include "platform/WaylandDisplay.h"
 #include "platform/WindowMessages.h"
 #include "platform/X11ErrorHandlers.h"
-#include "platform/X11NativeWindow.h"
 #include "platform/X11WindowManager.h"
-#include "platform/X11WindowSize.h"
 
 namespace {
 
-// How long a full-screen request may take the window manager: on a loaded machine its answer
-// can take seconds, and a window manager that refuses gives none.
-constexpr uint32_t kFullScreenWaitMs = 3000;
-// How long the game's last full-screen request waits for the window manager to list it: on a
-// loaded machine its answers to the switches before it may come seconds late. Past it, what the
-// window manager lists is the truth. It is asked again as each part of the wait runs out, for a
-// request can be lost (one sent as a window manager starts, or to one that ends meanwhile);
-// asking again what it has carried out already changes nothing.
-constexpr uint32_t kAnswerWaitMs = 2 * kFullScreenWaitMs;
-constexpr uint32_t kAskAgainMs = 1000;
-constexpr int kAsks = kAnswerWaitMs / kAskAgainMs;
 // Not every step of the answer is an SDL event: the window's real size is looked at this often.
 constexpr uint32_t kFullScreenLookMs = 10;
 
 std::string ToUtf8(std::string_view text) { return Cp1252ToUtf8(text); }
 
-// Under the test runner a modal box would wait for a click that never comes.
-bool BoxesSuppressed() {
-  const char* test = std::getenv("QUILLOMAR_TEST");
-  return test != nullptr && test[0] != '\0' && test[0] != '0';
-}
-
-// A crash's box, drawn by a process of its own, takes the window out of its way. SDL makes a new X
-// window for it when a renderer needs one of another kind: before it is first shown, or once it
-// is (a renderer made after the switch to full screen, or acceleration switched on in a running
-// game), when SDL shows the new one at once.
-void NoteWindowForCrashBox(SDL_Window* window) {
-  X11NativeWindow native;
-  if (X11NativeWindowOf(window, native)) CrashHandler::SetWindow(native.window);
-}
-
-// Starts SDL's video on the first driver in VideoDriverOrder that starts. When none does, says on
-// the standard error stream why each failed, for the player's box says only that none did.
-bool StartVideo() {
-  const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-  std::string failures;
-  bool waylandUnusable = false;
-  bool started = false;
-  for (const std::string& driver : VideoDriverOrder(requested != nullptr ? requested : "")) {
-    if (driver == "wayland") waylandUnusable = ProbeWaylandCompositor() == WaylandCompositor::kUnusable;
-    // SDL's own pick would come to that compositor too.
-    if (waylandUnusable && (driver == "wayland" || driver.empty())) {
-      if (driver == "wayland") {
-        failures += "\n  wayland: the compositor ";
-        failures += WaylandDisplayName();
-        failures += " offers no seat, or did not answer";
-      }
-      continue;
-    }
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
-    started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-    if (started) break;
-    failures += "\n  ";
-    failures += driver.empty() ? "any other" : driver;
-    failures += ": ";
-    failures += SDL_GetError();
-  }
-  // The next start reads the variable afresh.
-  SDL_ResetHint(SDL_HINT_VIDEODRIVER);
-  if (!started) std::fprintf(stderr, "%s: no video driver started:%s\n", program_invocation_short_name, failures.c_str());
-  return started;
-}
-
-// Notes the new window as SDL shows it, inside the call that made it: the next event the game
-// handles may come only after a crash.
-int NoteShownWindow(void* window, SDL_Event* event) {
-  auto* shown = static_cast<SDL_Window*>(window);
-  if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_SHOWN &&
-      event->window.windowID == SDL_GetWindowID(shown))
-    NoteWindowForCrashBox(shown);
-  return 1;
-}
-
 }  // namespace
 
-SdlWindowBackend::SdlWindowBackend() {
+SdlWindowBackend::SdlWindowBackend() : handshake_(queue_), size_(queue_) {
   // The window's close button is a message to the game, never a quit of its own.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   // Before SDL's X video starts too, which puts back the handlers it found as it ends.
   X11ErrorHandlers::Install();
-  video_ = StartVideo();
+  video_ = StartSdlVideo();
   // The X server's word of each change of the window manager's state comes only as a
   // window-system event.
   if (video_) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
@@ -139,15 +67,14 @@ bool SdlWindowBackend::CreateMainWindow(std::string_view title, int32_t width, i
   // SDL's window size is the client area: the frame the desktop adds lies outside it. A window
   // of one fixed size is offered no maximise by the window manager, so it may be resized; it
   // keeps its size all the same, and a maximise (or the window manager's own full screen) is the
-  // game's to carry out (Translate).
+  // game's to carry out (WindowSizeFollower).
   window_ = SDL_CreateWindow(ToUtf8(title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+                             width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | WaylandWindowFlags());
   if (window_ == nullptr) return false;
-  windowedWidth_ = width;
-  windowedHeight_ = height;
+  handshake_.Attach(window_, x11_);
+  size_.Attach(window_, x11_, width, height);
   bell_.Attach(window_);
-  NoteWindowForCrashBox(window_);
-  SDL_AddEventWatch(NoteShownWindow, window_);
+  FollowWindowForCrashBox(window_);
   translator_.SetClientSize(width, height);
   SDL_StartTextInput();
   if (fullScreen) SetFullScreen(true, 0, 0);
@@ -156,10 +83,11 @@ bool SdlWindowBackend::CreateMainWindow(std::string_view title, int32_t width, i
 
 void SdlWindowBackend::DestroyMainWindow() {
   if (window_ == nullptr) return;
-  CrashHandler::SetWindow(0);
-  SDL_DelEventWatch(NoteShownWindow, window_);
+  ForgetWindowForCrashBox(window_);
   SDL_DestroyWindow(window_);
   window_ = nullptr;
+  handshake_.Detach();
+  size_.Detach();
 }
 
 void SdlWindowBackend::ShowWindow() {
@@ -185,13 +113,13 @@ bool SdlWindowBackend::IsMinimized() const {
 
 bool SdlWindowBackend::SetFullScreen(bool on, int32_t width, int32_t height) {
   if (window_ == nullptr) return false;
-  AskManager(on);
+  handshake_.Ask(on);
   if (!on) {
     if (SDL_SetWindowFullscreen(window_, 0) != 0) return false;
     // The window manager gives the window back the size and place it had; one that lays it out
     // gives it its tile.
-    FollowRealSize();
-    KeepWindowedSize();
+    size_.FollowRealSize();
+    size_.KeepWindowedSize();
     int32_t w = 0;
     int32_t h = 0;
     GetClientSize(w, h);
@@ -222,7 +150,7 @@ bool SdlWindowBackend::SetFullScreen(bool on, int32_t width, int32_t height) {
   }
   int32_t w = 0;
   int32_t h = 0;
-  RealSize(w, h);
+  size_.RealSize(w, h);
   translator_.SetClientSize(w, h);
   return true;
 }
@@ -240,47 +168,8 @@ bool SdlWindowBackend::IsFullScreen() const {
   }
   int32_t w = 0;
   int32_t h = 0;
-  RealSize(w, h);
+  size_.RealSize(w, h);
   return w >= screen.w && h >= screen.h;
-}
-
-void SdlWindowBackend::RealSize(int32_t& width, int32_t& height) const {
-  if (X11WindowSize(window_, width, height)) return;
-  int w = 0;
-  int h = 0;
-  SDL_GetWindowSizeInPixels(window_, &w, &h);
-  width = w;
-  height = h;
-}
-
-void SdlWindowBackend::FollowRealSize() {
-  int32_t real = 0;
-  int32_t realHeight = 0;
-  RealSize(real, realHeight);
-  int recorded = 0;
-  int recordedHeight = 0;
-  SDL_GetWindowSize(window_, &recorded, &recordedHeight);
-  if (real > 0 && realHeight > 0 && (real != recorded || realHeight != recordedHeight))
-    SDL_SetWindowSize(window_, real, realHeight);
-}
-
-bool SdlWindowBackend::ManagerOffersSizes() const {
-  return !x11_ || X11WindowManagerOffers(window_, "_NET_WM_ACTION_RESIZE") ||
-         X11WindowManagerOffers(window_, "_NET_WM_ACTION_MAXIMIZE_VERT");
-}
-
-bool SdlWindowBackend::ManagerLaysOut() const {
-  return x11_ && X11WindowManagerTellsActions(window_) && !ManagerOffersSizes();
-}
-
-void SdlWindowBackend::KeepWindowedSize() {
-  if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0) return;
-  int32_t w = 0;
-  int32_t h = 0;
-  RealSize(w, h);
-  if ((w == windowedWidth_ && h == windowedHeight_) || ManagerFullScreen() || !ManagerOffersSizes()) return;
-  if (!X11AskWindowSize(window_, windowedWidth_, windowedHeight_))
-    SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
 }
 
 void SdlWindowBackend::GetClientSize(int32_t& width, int32_t& height) const {
@@ -304,117 +193,20 @@ bool SdlWindowBackend::GetDesktopMode(int32_t& width, int32_t& height, int32_t& 
 void SdlWindowBackend::Translate(const SDL_Event& event) {
   if (event.type == SDL_QUIT && wayland_ && WaylandConnectionLost(window_)) DisplayLoss::End(WaylandDisplayName());
   if (event.type == SDL_WINDOWEVENT && window_ != nullptr && event.window.windowID == SDL_GetWindowID(window_)) {
-    if (!FollowWindowManager(event.window)) return;
+    if (!size_.FollowWindowManager(event.window)) return;
   } else if (unsigned long serial = 0; X11WindowManagerStateChanged(event, window_, serial)) {
-    FollowManagerState(serial);
+    size_.FollowMaximiseTakenAway();
+    handshake_.FollowState(serial);
   }
   translated_.clear();
   translator_.Translate(event, translated_);
   for (const WindowMessage& message : translated_) queue_.Post(message);
 }
 
-bool SdlWindowBackend::FollowWindowManager(const SDL_WindowEvent& event) {
-  if (event.event == SDL_WINDOWEVENT_MAXIMIZED) {
-    // A layout's maximise is only the size of the window in it, which the picture fills; it is
-    // listed again as the window manager takes its full screen away, before the game has left its
-    // own.
-    if (ManagerLaysOut()) return false;
-    // The player's comes to the game as the system command; the window itself stays as it was.
-    const bool windowed = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) == 0;
-    if (x11_ && !X11WindowManagerTellsActions(window_)) {
-      // Asked without SDL, which would record the window as restored before the window manager
-      // has answered.
-      if (windowed && X11AskWindowManagerState(window_, "_NET_WM_STATE_MAXIMIZED_VERT", false,
-                                               "_NET_WM_STATE_MAXIMIZED_HORZ"))
-        maximiseTakenAwayUntil_ = SDL_GetTicks() + kFullScreenWaitMs;
-      return false;
-    }
-    if (windowed) SDL_RestoreWindow(window_);
-  } else if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-    KeepWindowedSize();
-    FollowMaximiseTakenAway();
-  }
-  return true;
-}
-
-void SdlWindowBackend::FollowMaximiseTakenAway() {
-  if (!maximiseTakenAwayUntil_) return;
-  if (static_cast<int32_t>(*maximiseTakenAwayUntil_ - SDL_GetTicks()) <= 0) {
-    maximiseTakenAwayUntil_.reset();
-    return;
-  }
-  int32_t w = 0;
-  int32_t h = 0;
-  RealSize(w, h);
-  if (w != windowedWidth_ || h != windowedHeight_ || X11WindowManagerState(window_, "_NET_WM_STATE_MAXIMIZED_VERT") ||
-      X11WindowManagerState(window_, "_NET_WM_STATE_MAXIMIZED_HORZ"))
-    return;
-  maximiseTakenAwayUntil_.reset();
-  queue_.Post(WindowMessage{WM_SYSCOMMAND, SC_MAXIMIZE, 0});
-}
-
-bool SdlWindowBackend::RequestWaitedOut() const {
-  return managerRequest_ && managerRequest_->asksLeft == 0 && SDL_GetTicks() - managerRequest_->askedAt >= kAskAgainMs;
-}
-
-void SdlWindowBackend::AskManager(bool fullScreen) {
-  // Only an X window manager lists the window's state. A Wayland compositor lists nothing, and a
-  // wait for it to would run out and take the game out of the full screen it was given.
-  if (!x11_) return;
-  // With nothing of the game's waiting, what the window manager lists already needs no answer.
-  if ((!managerRequest_ || RequestWaitedOut()) && fullScreen == ManagerFullScreen()) {
-    managerRequest_.reset();
-    return;
-  }
-  managerRequest_ = ManagerRequest{fullScreen, X11NextRequestNumber(window_), SDL_GetTicks(), kAsks - 1};
-}
-
-void SdlWindowBackend::AskManagerAgain() {
-  if (!managerRequest_ || managerRequest_->asksLeft == 0 || SDL_GetTicks() - managerRequest_->askedAt < kAskAgainMs)
-    return;
-  X11AskWindowManagerState(window_, "_NET_WM_STATE_FULLSCREEN", managerRequest_->fullScreen);
-  managerRequest_->askedAt = SDL_GetTicks();
-  --managerRequest_->asksLeft;
-}
-
-void SdlWindowBackend::FollowManagerState(unsigned long serial) {
-  const bool listed = ManagerFullScreen();
-  const bool changed = listed != managerListed_;
-  managerListed_ = listed;
-  FollowMaximiseTakenAway();
-  if (managerRequest_) {
-    // Listing, at a change that came after the game's last request, what that asked: the window
-    // manager has answered it. Anything else meanwhile is its late answer to a request before,
-    // however late, as it answers in order.
-    if (listed == managerRequest_->fullScreen && serial >= managerRequest_->serial) managerRequest_.reset();
-  } else if (changed) {
-    FollowManagerListing(listed);
-  }
-}
-
-void SdlWindowBackend::FollowManagerOnceUnanswered() {
-  if (!RequestWaitedOut()) return;
-  managerRequest_.reset();
-  managerListed_ = ManagerFullScreen();
-  FollowManagerListing(managerListed_);
-}
-
-void SdlWindowBackend::FollowManagerListing(bool listed) {
-  // SDL takes full screen away from a minimised window and asks for it again as the window comes
-  // back: neither is the player's.
-  const bool game = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-  if (listed == game || IsMinimized()) return;
-  queue_.Post(WindowMessage{WM_SYSCOMMAND, listed ? SC_MAXIMIZE : SC_RESTORE, 0});
-}
-
-bool SdlWindowBackend::ManagerFullScreen() const {
-  return X11WindowManagerState(window_, "_NET_WM_STATE_FULLSCREEN");
-}
-
 void SdlWindowBackend::Pump() {
   if (!video_) return;
-  AskManagerAgain();
-  FollowManagerOnceUnanswered();
+  handshake_.AskAgain();
+  handshake_.FollowOnceUnanswered();
   SDL_Event event;
   while (SDL_PollEvent(&event)) Translate(event);
 }
@@ -556,7 +348,7 @@ int32_t SdlWindowBackend::MessageBox(std::string_view text, std::string_view cap
   const bool yesNo = (type & MB_TYPEMASK) == MB_YESNO;
   const std::string utf8Text = ToUtf8(text);
   const std::string utf8Caption = ToUtf8(caption);
-  if (!BoxesSuppressed()) {
+  if (!UnderTestRunner()) {
     const SDL_MessageBoxButtonData okButtons[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK, "OK"}};
     const SDL_MessageBoxButtonData yesNoButtons[] = {

@@ -82,3 +82,8 @@ const char* WaylandDisplayName() {
   const char* name = std::getenv("WAYLAND_DISPLAY");
   return name != nullptr && name[0] != '\0' ? name : "wayland-0";
 }
+
+Uint32 WaylandWindowFlags() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver != nullptr && std::strcmp(driver, "wayland") == 0 ? SDL_WINDOW_OPENGL : 0;
+}

@@ -18,3 +18,10 @@ bool WaylandConnectionLost(SDL_Window* window);
 
 // The compositor's name as its clients find it.
 const char* WaylandDisplayName();
+
+// What a window of SDL's video asks for beside its own flags: under Wayland, OpenGL. SDL 2's
+// Wayland video gives every window that flag itself; SDL 3 under its SDL 2 layer makes a window
+// without it anew for its first renderer or window surface, and the new window forgets a full
+// screen the compositor has not carried out yet, so one made full screen at its start would come
+// up in a tile.
+Uint32 WaylandWindowFlags();
