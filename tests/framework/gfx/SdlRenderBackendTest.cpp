@@ -183,4 +183,25 @@ TEST(SdlFrameBackend, PartialPresentsShowWhatAWholePresentShows) {
     SDL_DestroyWindow(reference);
 }
 
+// A present with nothing changed sends nothing, even where the window lost what it showed, until
+// the window says it was uncovered: then the whole picture is sent again. The texture's renderer
+// draws into the window's surface, so what was sent is what that surface holds.
+TEST(SdlFrameBackend, NothingChangedSendsNothingAndAnUncoveredWindowGetsAll) {
+    SdlVideo video("dummy");
+    ASSERT_NE(video.Window(), nullptr) << SDL_GetError();
+    SDL_SetWindowSize(video.Window(), 1024, 600);
+    auto backend = SdlFrameBackend::Create(video.Window(), SdlWindowCanvas::Kind::Texture);
+    ASSERT_NE(backend, nullptr) << SDL_GetError();
+    NoisyFrame frame;
+    const Rect dest{0, 0, 1024, 600};
+    ASSERT_TRUE(backend->PresentFrame(frame.Data(), 800 * 4, dest, {Rect{0, 0, 800, 600}}, false));
+    const std::vector<uint32_t> shown = Screen(video.Window());
+    Garble(video.Window(), 0x44);
+    const std::vector<uint32_t> lost = Screen(video.Window());
+    ASSERT_TRUE(backend->PresentFrame(frame.Data(), 800 * 4, dest, {}, false));
+    EXPECT_TRUE(Screen(video.Window()) == lost) << "sent with nothing changed";
+    ASSERT_TRUE(backend->PresentFrame(frame.Data(), 800 * 4, dest, {}, true));
+    EXPECT_EQ(FirstDifference(Screen(video.Window()), shown, 1024), "");
+}
+
 }  // namespace
