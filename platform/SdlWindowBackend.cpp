@@ -35,6 +35,11 @@ SdlWindowBackend::SdlWindowBackend() : handshake_(queue_), size_(queue_) {
   // The window's close button is a message to the game, never a quit of its own.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // SDL puts the pointer back where it was after each switch of full screen. A Wayland client
+  // cannot move the pointer, and while the game draws its own cursor SDL would hold the pointer
+  // in the window instead: the player could not take it out, and the compositor, showing its
+  // pointer again where it held it, would send the next click there.
+  SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_EMULATE_MOUSE_WARP, "0");
   // Before SDL's X video starts too, which puts back the handlers it found as it ends.
   X11ErrorHandlers::Install();
   video_ = StartSdlVideo();
