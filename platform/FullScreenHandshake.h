@@ -35,6 +35,10 @@ public:
   // change is the manager's answer to it or to one before, however slow; with none waiting, a
   // change is the manager's own (its key, a tiling layout).
   void FollowState(unsigned long serial);
+  // The window's size as the X server gave it (`serial` as above). The whole screen given after a
+  // request for full screen is the window manager carrying it out, whatever it lists by the time
+  // its word of that is read: a leave read after it is its own.
+  void FollowSize(int32_t width, int32_t height, unsigned long serial);
   // Once a request's wait has run out, what the window manager lists is the truth. Looked at
   // whenever the game looks for messages.
   void FollowOnceUnanswered();
@@ -59,6 +63,7 @@ private:
     unsigned long serial;  // the number of its first request to the X server
     uint32_t askedAt;      // when the window manager was last asked
     int asksLeft;          // how many times more it is asked
+    bool carriedOut;       // the window manager gave the window the screen after it
   };
   std::optional<ManagerRequest> managerRequest_;
 };

@@ -208,6 +208,8 @@ void SdlWindowBackend::Translate(const SDL_Event& event) {
   } else if (unsigned long serial = 0; X11WindowManagerStateChanged(event, window_, serial)) {
     size_.FollowMaximiseTakenAway();
     handshake_.FollowState(serial);
+  } else if (int width = 0, height = 0; X11WindowResized(event, window_, width, height, serial)) {
+    handshake_.FollowSize(width, height, serial);
   }
   translated_.clear();
   translator_.Translate(event, translated_);
@@ -216,10 +218,11 @@ void SdlWindowBackend::Translate(const SDL_Event& event) {
 
 void SdlWindowBackend::Pump() {
   if (!video_) return;
-  handshake_.AskAgain();
-  handshake_.FollowOnceUnanswered();
   SDL_Event event;
   while (SDL_PollEvent(&event)) Translate(event);
+  // Only after the window manager's words that waited: one may answer the request.
+  handshake_.AskAgain();
+  handshake_.FollowOnceUnanswered();
 }
 
 bool SdlWindowBackend::PeekMessage(WindowMessage& message) {

@@ -633,6 +633,22 @@ TEST_P(UnderAWindowManager, AMaximiseComesAsTheCommandAndTheWindowKeepsItsSize) 
   leaveByTheKey();
   EXPECT_EQ(maximised, 0);
   EXPECT_EQ(restored, 3);
+  // Its key right after it carried out the game's full screen, before the game read its word of
+  // that (a game held up on a loaded machine: here it asks while the manager is held, and looks
+  // at nothing until the manager has done both), is its own too.
+  display.HoldManager(true);
+  ASSERT_TRUE(backend.SetFullScreen(true, 0, 0));
+  display.HoldManager(false);
+  EXPECT_TRUE(Eventually([&] {
+    int32_t width = 0, height = 0;
+    return Listed() && X11WindowSize(backend.NativeWindow(), width, height) && width == screenWidth &&
+           height == screenHeight;
+  }));
+  Ask("_NET_WM_STATE_FULLSCREEN", nullptr, 0);
+  EXPECT_TRUE(Eventually([&] { return !Listed(); }));
+  EXPECT_TRUE(came(WM_SYSCOMMAND, SC_RESTORE, 0));
+  ASSERT_TRUE(backend.SetFullScreen(false, 0, 0));
+  EXPECT_TRUE(windowed());
 
   // The bell rings on the window's server, also once the window is gone.
   int opcode = 0, xkbEvent = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
