@@ -13,6 +13,9 @@ namespace {
 constexpr uint32_t kAnswerWaitMs = 2 * kFullScreenWaitMs;
 constexpr uint32_t kAskAgainMs = 1000;
 constexpr int kAsks = kAnswerWaitMs / kAskAgainMs;
+// A request asked no time would never wait out, and a window manager that does not answer would
+// never be followed.
+static_assert(kAsks >= 1, "the answer's wait must hold at least one ask");
 
 }  // namespace
 

@@ -1,7 +1,6 @@
 #include "platform/SdlWindowBackend.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "platform/BoxProcessGuard.h"
@@ -10,6 +9,7 @@
 #include "platform/DisplayLoss.h"
 #include "platform/LinkOpener.h"
 #include "platform/StartSdlVideo.h"
+#include "platform/TestRunner.h"
 #include "platform/VirtualKeys.h"
 #include "platform/WaylandDisplay.h"
 #include "platform/WindowMessages.h"
@@ -22,12 +22,6 @@ namespace {
 constexpr uint32_t kFullScreenLookMs = 10;
 
 std::string ToUtf8(std::string_view text) { return Cp1252ToUtf8(text); }
-
-// Under the test runner a modal box would wait for a click that never comes.
-bool BoxesSuppressed() {
-  const char* test = std::getenv("QUILLOMAR_TEST");
-  return test != nullptr && test[0] != '\0' && test[0] != '0';
-}
 
 }  // namespace
 
@@ -362,7 +356,7 @@ int32_t SdlWindowBackend::MessageBox(std::string_view text, std::string_view cap
   const bool yesNo = (type & MB_TYPEMASK) == MB_YESNO;
   const std::string utf8Text = ToUtf8(text);
   const std::string utf8Caption = ToUtf8(caption);
-  if (!BoxesSuppressed()) {
+  if (!UnderTestRunner()) {
     const SDL_MessageBoxButtonData okButtons[] = {
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDOK, "OK"}};
     const SDL_MessageBoxButtonData yesNoButtons[] = {

@@ -34,25 +34,34 @@ bool X11WithoutWindowManager(SDL_Window* window) {
 
 namespace {
 
-// Reads the window's atom list `property` into `atoms`: false when the window has none.
+// Reads the window's atom list `property` into `atoms`, the whole of it: false when the window has
+// none. Each read takes the list from its start in one reply, so a list the window manager
+// rewrites meanwhile is never pieced together from two of its versions; a read that leaves some
+// of it out is made again with room for the rest.
 bool ReadAtomList(const X11NativeWindow& native, const char* property, std::vector<Atom>& atoms) {
   const Atom list = XInternAtom(native.display, property, True);
   if (list == None) return false;
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long after = 0;
-  unsigned char* data = nullptr;
-  const bool present = XGetWindowProperty(native.display, native.window, list, 0, 64, False, XA_ATOM, &type, &format,
-                                          &count, &after, &data) == Success &&
-                       type == XA_ATOM && format == 32;
-  if (present && data != nullptr) {
-    // Xlib hands 32-bit items over as longs.
-    const auto* items = reinterpret_cast<const Atom*>(data);
-    atoms.assign(items, items + count);
+  // Enough for every list a window manager was seen to write, so one read is the rule.
+  long length = 64;
+  for (;;) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    const bool present = XGetWindowProperty(native.display, native.window, list, 0, length, False, XA_ATOM, &type,
+                                            &format, &count, &after, &data) == Success &&
+                         type == XA_ATOM && format == 32;
+    if (present && after == 0 && data != nullptr) {
+      // Xlib hands 32-bit items over as longs.
+      const auto* items = reinterpret_cast<const Atom*>(data);
+      atoms.assign(items, items + count);
+    }
+    if (data != nullptr) XFree(data);
+    if (!present || after == 0) return present;
+    // The length is counted in 32-bit items, the rest in bytes.
+    length = static_cast<long>(count + (after + 3) / 4);
   }
-  if (data != nullptr) XFree(data);
-  return present;
 }
 
 // True when the window's atom list `property` holds the atom named `name`.

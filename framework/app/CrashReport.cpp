@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
 #include "framework/app/CrashBoxPicture.h"
@@ -10,6 +9,7 @@
 #include "platform/CrashBoxRequest.h"
 #include "platform/CrashHandler.h"
 #include "platform/SdlPictureBox.h"
+#include "platform/TestRunner.h"
 #include "platform/X11WithdrawWindow.h"
 
 namespace {
@@ -56,12 +56,6 @@ std::string_view TakeLine(std::string_view& rest) {
 }
 
 size_t LineCount(const std::string& text) { return static_cast<size_t>(std::count(text.begin(), text.end(), '\n')); }
-
-// Under the test runner a box would wait for a click that never comes.
-bool BoxesSuppressed() {
-  const char* test = std::getenv("QUILLOMAR_TEST");
-  return test != nullptr && test[0] != '\0' && test[0] != '0';
-}
 
 }  // namespace
 
@@ -119,7 +113,7 @@ int ShowCrashBox(const ResourceModule& exe, int argc, char** argv) {
   // A game window in full screen would hide the box. Where none could be taken away (a Wayland
   // window, which no other program may touch, or none yet) the box covers the screen itself.
   const bool withdrawn = X11WithdrawWindow(request.window);
-  if (!BoxesSuppressed()) {
+  if (!UnderTestRunner()) {
     const CrashBoxPicture picture = DrawCrashBox(text, exe);
     const Rect& ok = picture.okButton;
     if (picture.width > 0 && ShowPictureBox(picture.pixels.data(), picture.width, picture.height, "Fatal Error!",

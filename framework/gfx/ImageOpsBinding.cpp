@@ -10,6 +10,7 @@
 #include "imageops/resize/ResizeImage8u4Sse.h"
 #include "imageops/resize/ResizeImage8u4Sse2.h"
 #include "imageops/resize/ResizeImage8u4Sse3.h"
+#include "platform/TestRunner.h"
 
 namespace {
 
@@ -49,9 +50,8 @@ const CpuVariantRow kShippedRows[] = {
 
 // The processor class forced by the test harness, or -1.
 std::int32_t ForcedProcessorClass() {
-    const char* test = std::getenv("QUILLOMAR_TEST");
     const char* build = std::getenv("QUILLOMAR_IMAGEOPS_BUILD");
-    if (test == nullptr || std::strcmp(test, "1") != 0 || build == nullptr) return -1;
+    if (!UnderTestRunner() || build == nullptr) return -1;
     if (build[0] >= '0' && build[0] <= '3' && build[1] == '\0') return build[0] - '0';
     return -1;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/gfx/FrameSize.h"
+#include "platform/TestRunner.h"
 
 namespace {
 
@@ -40,9 +41,8 @@ std::string GlRendererName() {
 }
 
 bool SoftwareRasterizerAllowed() {
-    const char* test = std::getenv("QUILLOMAR_TEST");
     const char* allowed = std::getenv("QUILLOMAR_SOFTWARE_3D");
-    return test && std::strcmp(test, "1") == 0 && allowed && std::strcmp(allowed, "1") == 0;
+    return UnderTestRunner() && allowed && std::strcmp(allowed, "1") == 0;
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 
+// The test runner's word is read here, not through the platform's UnderTestRunner: the image
+// operations stand on no module of ours.
 bool ResizeMayUseAvx2() {
     const char* test = std::getenv("QUILLOMAR_TEST");
     const char* avx2 = std::getenv("QUILLOMAR_RESIZE_AVX2");

@@ -3,12 +3,13 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "ChildProcess.h"
 
 namespace {
 
@@ -87,9 +88,9 @@ TEST_F(AtomicFileTest, AbandonedWriteLeavesTheOldFile) {
 
 TEST_F(AtomicFileTest, ProcessKilledMidWriteLeavesTheOldFile) {
   std::ofstream(target_) << "old";
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
+  ChildProcess child;
+  ASSERT_GE(child.Pid(), 0);
+  if (child.InChild()) {
     AtomicFile file;
     if (file.Open(target_)) {
       file.Write("half of the new", 15);
@@ -97,8 +98,7 @@ TEST_F(AtomicFileTest, ProcessKilledMidWriteLeavesTheOldFile) {
     }
     _exit(0);  // dies without committing or cleaning up
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_EQ(child.Wait(std::chrono::seconds(30)), 0);
   EXPECT_EQ(Read(), "old");
   EXPECT_EQ(FileCount(), 2u);  // the abandoned temporary file stays beside it, unused
 }
@@ -112,15 +112,14 @@ TEST_F(AtomicFileTest, AFolderThatCannotBeSyncedStillCommits) {
     ASSERT_EQ(chown(folder_.c_str(), 65534, 65534), 0);
   }
   ASSERT_EQ(chmod(folder_.c_str(), 0300), 0);
-  const pid_t child = fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
+  ChildProcess child;
+  ASSERT_GE(child.Pid(), 0);
+  if (child.InChild()) {
     if (root && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
     AtomicFile file;
     _exit(file.Open(target_) && file.Write("new", 3) && file.Commit() ? 0 : 1);
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
+  const int status = child.Wait(std::chrono::seconds(30));
   ASSERT_EQ(chmod(folder_.c_str(), 0700), 0);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(Read(), "new");

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "ScratchFolder.h"
 
 // Set only in a crash child: the report file's write of the line naming the signal fails, never
@@ -216,8 +217,8 @@ int CrashChild(const std::string& folder, int signal, Fault fault = Fault::Raise
   for (const std::string& word : box) words.push_back(word.c_str());
   int ready[2];
   if (pipe(ready) != 0) return -1;
-  const pid_t child = fork();
-  if (child == 0) {
+  ChildProcess child;
+  if (child.InChild()) {
     if (stream >= 0) dup2(stream, STDERR_FILENO);
     CrashHandler::Install();
     if (!CrashHandler::SetReportFolder(folder.c_str())) _exit(90);
@@ -277,20 +278,15 @@ int CrashChild(const std::string& folder, int signal, Fault fault = Fault::Raise
     }
     _exit(91);
   }
-  lastChild = child;
+  lastChild = child.Pid();
   close(ready[1]);
   char byte;
   if ((fault == Fault::Killed || fault == Fault::Queued) && read(ready[0], &byte, 1) == 1)
-    fault == Fault::Killed ? kill(child, signal) : sigqueue(child, signal, sigval{});
+    fault == Fault::Killed ? kill(child.Pid(), signal) : sigqueue(child.Pid(), signal, sigval{});
   close(ready[0]);
-  // A child that hangs instead of ending is killed after ten seconds, which fails the test.
-  int status = 0;
-  for (int i = 0; i < 200 && waitpid(child, &status, WNOHANG) == 0; ++i) usleep(50000);
-  if (waitpid(child, &status, WNOHANG) == 0) {
-    kill(child, SIGKILL);
-    waitpid(child, &status, 0);
-  }
-  return status;
+  // A child that hangs instead of ending is killed after ten seconds, which fails the test, and
+  // its box with it.
+  return child.Wait(std::chrono::seconds(10));
 }
 
 // Whether a child ended by `signal`: not killed as hung, nor ended otherwise.

@@ -19,7 +19,7 @@ bool BuildLocale(const ScratchFolder& folder, const char* separator, const std::
   std::ofstream(folder / "source") << "LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"" << separator
                                    << "\"\ngrouping 3;2\nEND LC_NUMERIC\n";
   const std::string command =
-      "localedef -c -i '" + (folder / "source") + "' -f UTF-8 '" + (folder / name) + "' >/dev/null 2>&1";
+      "timeout 60 localedef -c -i '" + (folder / "source") + "' -f UTF-8 '" + (folder / name) + "' >/dev/null 2>&1";
   (void)std::system(command.c_str());  // warnings answer 1 although the locale was written
   return std::filesystem::exists(folder / name + "/LC_NUMERIC");
 }

@@ -1,6 +1,7 @@
 #include "platform/SdlWindowBackend.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -15,9 +16,11 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ChildProcess.h"
 #include "EnvironmentGuard.h"
 #include "ScratchFolder.h"
 #include "platform/CrashHandler.h"
@@ -44,40 +47,81 @@ bool Eventually(const std::function<bool()>& done) {
   return done();
 }
 
-// An X server of its own on a free display: the pipe it was started through (null when it did
-// not start), its process and its display number.
-struct XServer {
-  FILE* pipe = nullptr;
-  pid_t id = -1;
-  int number = -1;
-};
-XServer StartXServer() {
-  XServer server;
-  server.pipe = popen("echo $$; exec Xvfb -displayfd 1 -noreset -screen 0 1024x768x24 -nolisten tcp 2>/dev/null", "r");
-  if (server.pipe != nullptr && std::fscanf(server.pipe, "%d %d", &server.id, &server.number) != 2) {
-    pclose(server.pipe);
-    server.pipe = nullptr;
-  }
-  return server;
-}
-
-// Ends a program of the test's: continued (a held one takes no other signal), asked to end, and
-// killed when it has not ended within a second (a manager can hang in its own handler). True once
-// it is reaped, which is then waited for no longer than a second more.
+// Ends a program of the test's, which leads a process group of its own, with whatever it started:
+// continued (a held one takes no other signal), asked to end, and killed when it has not ended
+// within a second (a manager can hang in its own handler). True once it is reaped, which is then
+// waited for no longer than a second more.
 bool End(pid_t id) {
-  const auto reaped = [id] {
+  // Looked at without reaping it, so that its group stays its own until the rest is killed.
+  const auto ended = [id] {
     for (int waited = 0; waited < 1000; waited += 10) {
-      if (waitpid(id, nullptr, WNOHANG) != 0) return true;
+      siginfo_t info{};
+      if (waitid(P_PID, static_cast<id_t>(id), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid == id)
+        return true;
       usleep(10000);
     }
     return false;
   };
-  kill(id, SIGCONT);
-  kill(id, SIGTERM);
-  if (reaped()) return true;
-  kill(id, SIGKILL);
-  return reaped();
+  // The program itself too: it may not have made its group yet.
+  const auto send = [id](int signal) {
+    kill(-id, signal);
+    kill(id, signal);
+  };
+  send(SIGCONT);
+  send(SIGTERM);
+  if (!ended()) {
+    send(SIGKILL);
+    if (!ended()) return false;
+  }
+  kill(-id, SIGKILL);
+  return waitpid(id, nullptr, 0) == id;
 }
+
+// An X server of its own on a free display, in a process group of its own, ended with the test
+// however the test ends.
+class XServer {
+public:
+  XServer() {
+    pipe_ = popen("echo $$; exec setsid Xvfb -displayfd 1 -noreset -screen 0 1024x768x24 -nolisten tcp 2>/dev/null",
+                  "r");
+    if (pipe_ != nullptr && std::fscanf(pipe_, "%d %d", &id_, &number_) != 2) {
+      if (id_ <= 0 || End(id_)) pclose(pipe_);
+      pipe_ = nullptr;
+    }
+  }
+  ~XServer() {
+    if (pipe_ != nullptr && End(id_)) pclose(pipe_);
+  }
+  XServer(const XServer&) = delete;
+  XServer& operator=(const XServer&) = delete;
+
+  bool Started() const { return pipe_ != nullptr; }
+  pid_t Id() const { return id_; }
+  // The value of DISPLAY that names it.
+  std::string Display() const { return ":" + std::to_string(number_); }
+
+private:
+  FILE* pipe_ = nullptr;
+  pid_t id_ = -1;
+  int number_ = -1;
+};
+
+// The backend's window on an X server of the test's own, with no window manager: the server is
+// the display of SDL's X video while it lasts.
+struct BareXWindow {
+  // False when there is no server or no window.
+  bool Make() {
+    if (!server.Started()) return false;
+    setenv("DISPLAY", server.Display().c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    backend.emplace();
+    return backend->CreateMainWindow("Quillomar", 800, 600, false);
+  }
+
+  XServer server;
+  EnvironmentGuard display{"DISPLAY"}, driver{"SDL_VIDEODRIVER"};
+  std::optional<SdlWindowBackend> backend;
+};
 
 // A private X server with a window manager on it (as the real-window test starts them), whose
 // settings go to a home of its own.
@@ -85,7 +129,8 @@ class ManagedDisplay {
 public:
   explicit ManagedDisplay(const std::string& manager) : manager_(manager) {
     // Each program's shell writes its own process id, which the program then takes over.
-    server_ = popen("echo $$; exec Xvfb -displayfd 1 -noreset -screen 0 1280x800x24 -nolisten tcp 2>/dev/null", "r");
+    server_ = popen("echo $$; exec setsid Xvfb -displayfd 1 -noreset -screen 0 1280x800x24 -nolisten tcp 2>/dev/null",
+                    "r");
     int number = -1;
     if (server_ == nullptr || std::fscanf(server_, "%d %d", &serverId_, &number) != 2) return;
     setenv("DISPLAY", (":" + std::to_string(number)).c_str(), 1);
@@ -111,7 +156,8 @@ public:
   // the windows that come, and drop what came meanwhile, or frame them before it names itself
   // (and SDL, finding no name, takes the server for a bare one): it is ready once it has done both.
   bool StartManager() {
-    managerProgram_ = popen(("echo $$; HOME='" + home_.Path() + "' exec " + manager_ + " >/dev/null 2>&1").c_str(), "r");
+    managerProgram_ =
+        popen(("echo $$; HOME='" + home_.Path() + "' exec setsid " + manager_ + " >/dev/null 2>&1").c_str(), "r");
     if (managerProgram_ == nullptr || std::fscanf(managerProgram_, "%d", &managerId_) != 1) return false;
     const ::Window probe = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 10, 10, 0, 0, 0);
     const bool ready = Eventually([&] {
@@ -281,13 +327,13 @@ TEST(VideoDriverOrder, TheOtherDesktopDriverComesBehindTheOneAskedFor) {
 // with what its keeper keeps kept and one line said.
 TEST(SdlWindowBackendOnX, ALostDisplayEndsTheProcessWithWhatItKeeps) {
   ScratchFolder folder;
-  const XServer server = StartXServer();
-  ASSERT_NE(server.pipe, nullptr) << "Xvfb is needed";
+  const XServer server;
+  ASSERT_TRUE(server.Started()) << "Xvfb is needed";
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
-  const pid_t game = fork();
-  if (game == 0) {
-    setenv("DISPLAY", (":" + std::to_string(server.number)).c_str(), 1);
+  ChildProcess game;
+  if (game.InChild()) {
+    setenv("DISPLAY", server.Display().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     const int said = open((folder / "stderr").c_str(), O_WRONLY | O_CREAT, 0600);
     if (said < 0 || dup2(said, STDERR_FILENO) < 0) _exit(102);
@@ -299,19 +345,12 @@ TEST(SdlWindowBackendOnX, ALostDisplayEndsTheProcessWithWhatItKeeps) {
     for (WindowMessage m;;) backend.WaitMessage(m);
   }
   close(ready[1]);
+  pollfd shown{ready[0], POLLIN, 0};
   char answer = 0;
-  EXPECT_EQ(read(ready[0], &answer, 1), 1);
+  EXPECT_TRUE(poll(&shown, 1, 60000) == 1 && read(ready[0], &answer, 1) == 1);
   close(ready[0]);
-  kill(server.id, SIGKILL);
-  int status = 0;
-  bool reaped = false;
-  const bool ended = Eventually([&] { return reaped = reaped || waitpid(game, &status, WNOHANG) == game; });
-  if (!ended) {
-    kill(game, SIGKILL);
-    waitpid(game, &status, 0);
-  }
-  pclose(server.pipe);
-  EXPECT_TRUE(ended);
+  kill(server.Id(), SIGKILL);
+  const int status = game.Wait(std::chrono::seconds(30));
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == DisplayLoss::kStatus) << status;
   EXPECT_TRUE(std::ifstream(folder / "kept").good());
   std::ifstream said(folder / "stderr");
@@ -325,11 +364,11 @@ TEST(SdlWindowBackendOnX, ALostDisplayEndsTheProcessWithWhatItKeeps) {
 // window already gone, is written and the process ends as it chose.
 TEST(SdlWindowBackendOnX, AnErrorHeardAsTheVideoEndsLeavesTheExitStatusAlone) {
   ScratchFolder folder;
-  const XServer server = StartXServer();
-  ASSERT_NE(server.pipe, nullptr) << "Xvfb is needed";
-  const pid_t game = fork();
-  if (game == 0) {
-    setenv("DISPLAY", (":" + std::to_string(server.number)).c_str(), 1);
+  const XServer server;
+  ASSERT_TRUE(server.Started()) << "Xvfb is needed";
+  ChildProcess game;
+  if (game.InChild()) {
+    setenv("DISPLAY", server.Display().c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     const int said = open((folder / "stderr").c_str(), O_WRONLY | O_CREAT, 0600);
     if (said < 0 || dup2(said, STDERR_FILENO) < 0) _exit(102);
@@ -344,18 +383,11 @@ TEST(SdlWindowBackendOnX, AnErrorHeardAsTheVideoEndsLeavesTheExitStatusAlone) {
     }
     _exit(0);
   }
-  int status = -1;
-  bool reaped = false;
-  EXPECT_TRUE(Eventually([&] { return reaped = reaped || waitpid(game, &status, WNOHANG) == game; }));
-  if (!reaped) {
-    kill(game, SIGKILL);
-    waitpid(game, &status, 0);
-  }
+  const int status = game.Wait(std::chrono::seconds(30));
   std::ifstream said(folder / "stderr");
   const std::string told((std::istreambuf_iterator<char>(said)), std::istreambuf_iterator<char>());
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << " " << told;
   EXPECT_NE(told.find("X error ignored"), std::string::npos) << told;
-  if (End(server.id)) pclose(server.pipe);
 }
 
 // SDL makes a new X window when a renderer needs one of another kind, and shows it at once in
@@ -363,49 +395,64 @@ TEST(SdlWindowBackendOnX, AnErrorHeardAsTheVideoEndsLeavesTheExitStatusAlone) {
 // takes it out of the way.
 TEST(SdlWindowBackendOnX, ACrashNamesTheWindowSdlMadeAnewToItsBox) {
   ScratchFolder folder;
-  const XServer server = StartXServer();
-  ASSERT_NE(server.pipe, nullptr) << "Xvfb is needed";
-  {
-    const EnvironmentGuard display("DISPLAY"), driver("SDL_VIDEODRIVER");
-    setenv("DISPLAY", (":" + std::to_string(server.number)).c_str(), 1);
-    setenv("SDL_VIDEODRIVER", "x11", 1);
-    SdlWindowBackend backend;
-    ASSERT_TRUE(backend.CreateMainWindow("Quillomar", 800, 600, false));
-    backend.ShowWindow();
-    X11NativeWindow first, made;
-    ASSERT_TRUE(X11NativeWindowOf(backend.NativeWindow(), first));
+  BareXWindow bare;
+  ASSERT_TRUE(bare.Make()) << "Xvfb is needed";
+  SdlWindowBackend& backend = *bare.backend;
+  backend.ShowWindow();
+  X11NativeWindow first, made;
+  ASSERT_TRUE(X11NativeWindowOf(backend.NativeWindow(), first));
 #ifdef __SANITIZE_ADDRESS__
-    // The OpenGL driver keeps state it makes once in its own globals, which the end of the video
-    // unmaps with the driver: what it held would then be reported as leaked.
-    __lsan_disable();
+  // The OpenGL driver keeps state it makes once in its own globals, which the end of the video
+  // unmaps with the driver: what it held would then be reported as leaked.
+  __lsan_disable();
 #endif
-    SDL_Renderer* renderer = SDL_CreateRenderer(backend.NativeWindow(), -1, SDL_RENDERER_ACCELERATED);
+  SDL_Renderer* renderer = SDL_CreateRenderer(backend.NativeWindow(), -1, SDL_RENDERER_ACCELERATED);
 #ifdef __SANITIZE_ADDRESS__
-    __lsan_enable();
+  __lsan_enable();
 #endif
-    ASSERT_NE(renderer, nullptr) << SDL_GetError();
-    ASSERT_TRUE(X11NativeWindowOf(backend.NativeWindow(), made));
-    EXPECT_NE(made.window, first.window);
-    const std::string said = folder / "window";
-    const pid_t crashed = fork();
-    if (crashed == 0) {
-      CrashHandler::Install();
-      const std::string script = "printf %s \"$2\" > '" + said + "'";
-      const char* box[] = {"/bin/sh", "-c", script.c_str()};
-      if (!CrashHandler::SetBoxCommand(box, 3)) _exit(90);
-      raise(SIGSEGV);
-      _exit(91);
-    }
-    int status = 0;
-    waitpid(crashed, &status, 0);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << status;
-    char hex[24];
-    std::snprintf(hex, sizeof hex, "%lX", made.window);
-    std::ifstream window(said);
-    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(window)), std::istreambuf_iterator<char>()), hex);
-    SDL_DestroyRenderer(renderer);
+  ASSERT_NE(renderer, nullptr) << SDL_GetError();
+  ASSERT_TRUE(X11NativeWindowOf(backend.NativeWindow(), made));
+  EXPECT_NE(made.window, first.window);
+  const std::string said = folder / "window";
+  ChildProcess crashed;
+  if (crashed.InChild()) {
+    CrashHandler::Install();
+    const std::string script = "printf %s \"$2\" > '" + said + "'";
+    const char* box[] = {"/bin/sh", "-c", script.c_str()};
+    if (!CrashHandler::SetBoxCommand(box, 3)) _exit(90);
+    raise(SIGSEGV);
+    _exit(91);
   }
-  if (End(server.id)) pclose(server.pipe);
+  const int status = crashed.Wait(std::chrono::seconds(30));
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << status;
+  char hex[24];
+  std::snprintf(hex, sizeof hex, "%lX", made.window);
+  std::ifstream window(said);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(window)), std::istreambuf_iterator<char>()), hex);
+  SDL_DestroyRenderer(renderer);
+}
+
+// The window manager's lists are read whole, however many atoms come before the one looked for.
+TEST(SdlWindowBackendOnX, TheWindowManagersListsAreReadWhole) {
+  BareXWindow bare;
+  ASSERT_TRUE(bare.Make()) << "Xvfb is needed";
+  SDL_Window* window = bare.backend->NativeWindow();
+  X11NativeWindow native;
+  ASSERT_TRUE(X11NativeWindowOf(window, native));
+  const auto write = [&](const char* list, const char* last) {
+    std::vector<Atom> atoms;
+    for (int i = 0; i < 300; ++i)
+      atoms.push_back(XInternAtom(native.display, ("_QUILLOMAR_OTHER_" + std::to_string(i)).c_str(), False));
+    atoms.push_back(XInternAtom(native.display, last, False));
+    XChangeProperty(native.display, native.window, XInternAtom(native.display, list, False), XA_ATOM, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(atoms.data()), static_cast<int>(atoms.size()));
+  };
+  write("_NET_WM_STATE", "_NET_WM_STATE_FULLSCREEN");
+  write("_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_RESIZE");
+  XSync(native.display, False);
+  EXPECT_TRUE(X11WindowManagerState(window, "_NET_WM_STATE_FULLSCREEN"));
+  EXPECT_TRUE(X11WindowManagerOffers(window, "_NET_WM_ACTION_RESIZE"));
+  EXPECT_FALSE(X11WindowManagerOffers(window, "_NET_WM_ACTION_MAXIMIZE_VERT"));
 }
 
 // The backend's window, shown under a window manager, with the means a desktop has to act on it
@@ -675,8 +722,8 @@ TEST(PictureBoxUnderAWindowManager, AnswersItsKeysItsButtonAndItsClose) {
   ASSERT_TRUE(display.Ready()) << "Xvfb and openbox are needed: ./dev installs them";
   const std::vector<uint8_t> picture(200 * 100 * 4, 0x80);
   for (const std::string answer : {"key Return", "key KP_Enter", "key Escape", "click", "close"}) {
-    const pid_t box = fork();
-    if (box == 0) {
+    ChildProcess box;
+    if (box.InChild()) {
       SDL_AddEventWatch(
           [](void*, SDL_Event* event) {
             X11NativeWindow native;
@@ -688,20 +735,14 @@ TEST(PictureBoxUnderAWindowManager, AnswersItsKeysItsButtonAndItsClose) {
       _exit(ShowPictureBox(picture.data(), 200, 100, "Answer me", {60, 60, 140, 90}, false) ? 0 : 1);
     }
     // Until the box has the keyboard (xdotool's search fails when a window goes as it looks).
-    const std::string focused = "for _ in $(seq 300); do id=$(xdotool search --onlyvisible --pid " + std::to_string(box) +
+    const std::string focused = "for _ in $(seq 300); do id=$(xdotool search --onlyvisible --pid " + std::to_string(box.Pid()) +
                                 " --name '^Answer me$' 2>/dev/null | head -n 1); [ -n \"$id\" ] && [ \"$(xdotool "
                                 "getwindowfocus 2>/dev/null)\" = \"$id\" ] && break; sleep 0.1; done; [ -n \"$id\" ] && ";
     const std::string give = answer == "close"   ? "wmctrl -i -c \"$id\""
                              : answer == "click" ? "xdotool mousemove --window \"$id\" 100 75 click 1"
                                                  : "xdotool " + answer;
     EXPECT_EQ(std::system((focused + give).c_str()), 0) << answer;
-    int status = -1;
-    bool reaped = false;
-    EXPECT_TRUE(Eventually([&] { return reaped = reaped || waitpid(box, &status, WNOHANG) == box; })) << answer;
-    if (!reaped) {
-      kill(box, SIGKILL);
-      waitpid(box, nullptr, 0);
-    }
+    const int status = box.Wait(std::chrono::seconds(30));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << answer << " " << status;
   }
 }

@@ -4,9 +4,7 @@
 # Usage: click_sound_test.sh <program>
 set -u
 program=$1
-work=$(mktemp -d)
-trap 'kill -9 $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+. "$(dirname "$0")/test_harness.sh"
 command -v xdotool >/dev/null && command -v xwininfo >/dev/null || { echo "no xdotool: skipped"; exit 77; }
 [ -f "$(dirname "$program")/resource.pak" ] || { echo "no asset pack built: skipped"; exit 77; }
 

@@ -12,23 +12,9 @@
 set -u
 program=$1
 on_screen=$2
-work=$(mktemp -d)
-readers=()
-cleanup() {
-  local pid
-  for pid in $(jobs -p) "${readers[@]}"; do kill -9 "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-# Whether a process runs (a zombie whose parent has gone may wait long for its reaping).
-runs() { case $(ps -o stat= -p "$1") in '' | Z*) return 1 ;; esac; }
-# Skipping would hide a missing tool: every one of them is installed by ./dev.
-for tool in Xvfb fluxbox xdotool xprop xwininfo wmctrl python3; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed"
-done
-[ -f "$(dirname "$program")/resource.pak" ] || fail "no asset pack beside $program"
+. "$(dirname "$0")/test_harness.sh"
+need_tools Xvfb fluxbox xdotool xprop xwininfo wmctrl python3
+need_pack "$program"
 mkdir -p "$work/bin"
 cp "$(dirname "$program")/resource.pak" "$work/bin/"
 game=$work/bin/quillomar
@@ -114,7 +100,6 @@ runs "$box_pid" && fail "the box stayed after its OK"
 # 3. The game's file removed, its standard error stream a full pipe that nobody reads: the box
 # comes all the same, and a SIGKILL of the game takes it away.
 exec 3> >(exec sleep 600)
-readers+=($!)
 python3 -c '
 import os
 stream = os.open("/proc/self/fd/3", os.O_WRONLY | os.O_NONBLOCK)

@@ -13,20 +13,9 @@ set -u
 program=$1
 suppressions=$2
 here=$(dirname "$0")
-work=$(mktemp -d)
-cleanup() {
-  local pid
-  for pid in $(jobs -p); do kill -9 "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-# Skipping would hide a missing tool: every one of them is installed by ./dev.
-for tool in valgrind Xvfb openbox xdotool xprop /usr/bin/python3; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed"
-done
-[ -f "$(dirname "$program")/resource.pak" ] || fail "no asset pack beside $program"
+. "$here/test_harness.sh"
+need_tools valgrind Xvfb openbox xdotool xprop /usr/bin/python3
+need_pack "$program"
 mkdir -p "$work/bin"
 cp "$program" "$(dirname "$program")/resource.pak" "$work/bin/"
 game=$work/bin/$(basename "$program")

@@ -19,23 +19,12 @@ program=$1
 stack=$2
 input_tool=$3
 here=$(dirname "$0")
-work=$(mktemp -d)
+. "$here/test_harness.sh"
 . "$here/wayland_session.sh"
-cleanup() {
-  session_end
-  local pid
-  for pid in $(jobs -p); do kill -9 "$pid" 2>/dev/null; done
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
-# Skipping would hide a missing tool: every one of them is installed by ./dev.
-for tool in sway grim setpriv dbus-daemon pipewire pipewire-pulse wireplumber pactl parecord pw-dump \
-  /usr/bin/python3; do
-  command -v "$tool" >/dev/null || fail "$tool is not installed"
-done
-[ -f "$(dirname "$program")/resource.pak" ] || fail "no asset pack beside $program"
+test_end() { session_end; }
+need_tools sway grim setpriv dbus-daemon pipewire pipewire-pulse wireplumber pactl parecord pw-dump \
+  /usr/bin/python3
+need_pack "$program"
 for library in libSDL3.so.0 libSDL2-2.0.so.0; do
   [ -f "$stack/$library" ] || fail "no $library in $stack"
 done

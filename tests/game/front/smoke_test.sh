@@ -3,15 +3,13 @@
 # (Leak checking is off for it: the desktop libraries under SDL keep blocks until exit.)
 set -u
 program=$1
-work=$(mktemp -d)
-trap 'kill -9 $(jobs -p) 2>/dev/null; rm -rf "$work"' EXIT
+. "$(dirname "$0")/test_harness.sh"
 export QUILLOMAR_HOME=$work/home
 mkdir -p "$QUILLOMAR_HOME" "$work/bin"
 chmod 700 "$QUILLOMAR_HOME"
 # A copy of its own, so the pack beside it is the test's choice.
 cp "$program" "$work/bin/quillomar"
 game=$work/bin/quillomar
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # Waits until the first copy listens for later copies (its window is open by then).
 wait_running() {
