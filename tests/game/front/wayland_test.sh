@@ -2,8 +2,8 @@
 # The real program, built without sanitizers, under headless Wayland compositors at 1280x800:
 #  1. sway, natively, started in a window on the accelerated path: the main menu is drawn;
 #     Alt+Enter shows it in full screen at the screen's size, which stays, Esc takes it back to its
-#     window, and a click on Quit where the window shows it ends the game, the window kept in the
-#     settings;
+#     window without holding the pointer in it, and a click on Quit where the window shows it ends
+#     the game, the window kept in the settings;
 #  2. sway, asked for X11 where there is none: the game starts natively all the same, on the
 #     software path, in full screen; a click on Quit where the full screen shows it ends it;
 #  3. sway, natively, with no helper program on the path: a crash shows the game's own box over
@@ -17,15 +17,30 @@
 #     SDL's video starts leaves its report in Error.txt.
 # Every wait polls for the state it needs, within a bound far above what a loaded machine takes;
 # only a state that must last is looked at again after a fixed time.
-# Usage: wayland_test.sh <program> <input tool> <crash preload>
+# A failure keeps, in the folder named last (emptied at the start), the screen as it failed and
+# each game's output, SDL's log of its events among it.
+# Usage: wayland_test.sh <program> <input tool> <crash preload> <folder for a failure's traces>
 set -u
 program=$1
 input_tool=$2
 crash_preload=$3
+traces=$4
 here=$(dirname "$0")
 . "$here/test_harness.sh"
 . "$here/wayland_session.sh"
 test_end() { session_end; }
+rm -rf "$traces"
+fail() {
+  echo "FAIL: $*" >&2
+  mkdir -p "$traces"
+  # Only sway's outputs are read back; a compositor gone leaves nothing to read.
+  [ -n "${session_compositor:-}" ] && grim "$traces/screen.png" 2>/dev/null
+  cp "$work"/*.out "$work"/*.png "$traces" 2>/dev/null
+  [ -n "${session_folder:-}" ] && cp "$session_folder/compositor.log" "$traces" 2>/dev/null
+  echo "kept in $traces: $(cd "$traces" && echo *)" >&2
+  exit 1
+}
+session_fail() { fail "$@"; }
 need_tools sway weston Xwayland grim xhost xprop xdotool setpriv /usr/bin/python3
 need_pack "$program"
 picture=$here/window_picture.py
@@ -47,8 +62,9 @@ start_game() {
   chmod 700 "$QUILLOMAR_HOME"
   # shellcheck disable=SC2059
   printf "$settings" >"$(settings_of "$name")"
-  env -u SDL_VIDEODRIVER QUILLOMAR_TEST=1 SDL_AUDIODRIVER=dummy "${variables[@]}" "$program" "${options[@]}" \
-    >"$work/$name.out" 2>&1 &
+  # SDL's log of the game's events tells a click when the pointer has left the window.
+  env -u SDL_VIDEODRIVER QUILLOMAR_TEST=1 SDL_AUDIODRIVER=dummy SDL_EVENT_LOGGING=1 "${variables[@]}" "$program" \
+    "${options[@]}" >"$work/$name.out" 2>&1 &
   game=$!
 }
 
@@ -59,11 +75,27 @@ ended_with() {
   {
     while kill -0 "$game" && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
   } 2>/dev/null
-  kill -0 "$game" 2>/dev/null && fail "the game $name did not end: $(cat "$work/$name.out")"
+  kill -0 "$game" 2>/dev/null && fail "the game $name did not end"
   { wait "$game"; } 2>/dev/null
   status=$?
-  [ "$status" -eq "$expected" ] || fail "the game $name ended with $status, not $expected: $(cat "$work/$name.out")"
+  [ "$status" -eq "$expected" ] || fail "the game $name ended with $status, not $expected"
 }
+
+# A click at a point of the output where sway has its pointer. Sway hides its pointer once it
+# stands still, which takes it off the window under it, and shows it again at the next press,
+# where that window gets it anew: the press waits for the game to have been told that the pointer
+# left, so that every click takes that road, whatever the load. A pointer the game held in its
+# window would come back where it was held, and the click land there.
+click() {
+  local told
+  told=$(wc -l <"$work/$name.out")
+  session_input "move $1 $2"
+  session_until grep_after "$told" SDL_WINDOWEVENT_LEAVE || fail "the game $name was not told that the pointer left"
+  session_input "down 272" "up 272"
+}
+
+# Whether the game's output, past its first lines (that many), holds the text.
+grep_after() { tail -n "+$(($1 + 1))" "$work/$name.out" | grep -q "$2"; }
 
 # The place of the game's window on sway: shell, full-screen mode, x, y, width, height.
 window_place() { read -r shell mode x y width height <<<"$(session_window "$game")"; }
@@ -92,7 +124,7 @@ session_window_matches "$game" "xdg_shell 1 0 0 1280 800" || fail "full screen d
 session_keys 1
 session_wait_window "$game" "xdg_shell 0 .*"
 /usr/bin/python3 "$picture" window grim "$work/window.png" "$left" "$top" 240 || fail "the window did not come back"
-session_click $((left + quit_x)) $((top + quit_y))
+click $((left + quit_x)) $((top + quit_y))
 ended_with 0
 grep -qx 'FullScreen=0' "$(settings_of $name)" || fail "the window was not kept: $(cat "$(settings_of $name)")"
 grep -q '^3DInitError=$' "$(settings_of $name)" || fail "the accelerated path did not start natively"
@@ -104,7 +136,7 @@ start_game $name 'MusicOn=0\nFullScreen=1\nWideScreen=1\n' SDL_VIDEODRIVER=x11 -
 session_wait_window "$game" "xdg_shell 1 0 0 1280 800"
 /usr/bin/python3 "$picture" menu grim "$work/menu.png" 240 "$game" || fail "no main menu after the fall-back"
 shown=$(((800 * 800 + 300) / 600))
-session_click $(((1280 - shown) / 2 + quit_x * shown / 800)) $((quit_y * 800 / 600))
+click $(((1280 - shown) / 2 + quit_x * shown / 800)) $((quit_y * 800 / 600))
 ended_with 0
 grep -qx 'FullScreen=1' "$(settings_of $name)" || fail "full screen was not kept"
 
