@@ -266,13 +266,13 @@ TEST_F(ApplicationTest, AltEnterTogglesFullScreenAndEscLeavesIt) {
 // while the first waited, asks for the window without another full screen, which a late manager
 // would carry out last. Once the manager answers, the next press is full screen again.
 TEST_F(ApplicationTest, AltEnterAfterAFullScreenThatFellBackAsksForTheWindow) {
+  const WindowMessage altEnter{WM_SYSCHAR, 13, MakeKeyParam(1, KF_ALTDOWN)};
   AppSettings().fullScreen = false;
   WriteFile(UserFile(), "FullScreen=0\n");
   ASSERT_TRUE(app_->Init());
+  const DisplaySettings& chosen = app_->GetScreenManager()->GetDisplaySettings();
   NullWindowBackend& null = app_->Null();
   MainWindow& window = *app_->GetMainWindow();
-  const DisplaySettings& chosen = app_->GetScreenManager()->GetDisplaySettings();
-  const WindowMessage altEnter{WM_SYSCHAR, 13, MakeKeyParam(1, KF_ALTDOWN)};
   null.SetFullScreenUnanswered(true);
   window.HandleMessage(altEnter);
   EXPECT_FALSE(null.IsFullScreen());
