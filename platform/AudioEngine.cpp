@@ -1,7 +1,6 @@
 #include "platform/AudioEngine.h"
 
 #include <SDL.h>
-#include <alsa/asoundlib.h>
 #include <xmp.h>
 
 #include <algorithm>
@@ -10,7 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <system_error>
+#include <tuple>
 
+#include "platform/AlsaMessages.h"
+#include "platform/ConnectionEnvironment.h"
 #include "platform/CrashHandler.h"
 
 namespace {
@@ -38,7 +41,10 @@ constexpr std::chrono::milliseconds kStallLimit{3000};
 // The most the exit waits for the fade to be played out, should the device stop taking sound.
 constexpr std::chrono::milliseconds kFadeWaitLimit{400};
 
-void Unsaid(const char*, int, const char*, int, const char*, ...) {}
+// Threads that open or close a device for SDL, the ones closing a device that stopped calling
+// back and the ones opening one for an engine that may have ended. SDL's audio is neither shut
+// down nor started anew meanwhile: either would close their devices under them, and wait.
+std::atomic<int> g_busy{0};
 
 int64_t SteadyMs() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -155,107 +161,182 @@ bool AudioEngine::Init(int frequency) {
   SDL_SetHint(SDL_HINT_APP_NAME, "Quillomar");
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Quillomar");
   SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_ROLE, "Game");
-  // SDL passes no role to PulseAudio; its client library takes one from the environment.
-  setenv("PULSE_PROP_media.role", "game", 0);
-  setenv("PULSE_LATENCY_MSEC", std::to_string(kPulseLatencyMs).c_str(), 0);
   frequency_ = frequency;
   ready_ = true;
-  stopping_ = false;
+  {
+    std::lock_guard signal(signal_->mutex);
+    signal_->stopping = false;
+  }
   openings_ = 0;
   attempts_ = 0;
+  SayAlsaMessagesOnce();
   deviceThread_ = std::thread(&AudioEngine::RunDevice, this);
   return true;
 }
+
+// One try to open a device, made on a thread of its own: with its sound server stopped, SDL's
+// open waits for as long as the server does. Should the engine end meanwhile, the try closes
+// what it opened; the device never played, since SDL opens it paused.
+struct AudioEngine::Opening {
+  std::shared_ptr<DeviceSignal> signal;
+  int frequency = 0;
+  bool chooseDriver = false;
+  std::unique_ptr<DeviceLink> link = std::make_unique<DeviceLink>();
+  // Under the signal's mutex.
+  bool finished = false;
+  bool forsaken = false;
+  SDL_AudioDeviceID device = 0;
+  SDL_AudioSpec have{};
+  bool pulse = false;
+};
 
 void AudioEngine::RunDevice() {
   // A fault on this thread is reported like one of the main thread.
   CrashHandler::PrepareThread();
   uint32_t device = 0;
-  auto link = std::make_unique<DeviceLink>();
-  auto abandon = [&] {
+  std::unique_ptr<DeviceLink> link;
+  auto closeStalled = [&] {
     {
       std::lock_guard cut(link->mutex);
       link->engine = nullptr;
     }
-    // The stuck thread may still call back through it, even after the engine is gone: it is kept
-    // for the whole run.
-    static std::mutex keptMutex;
-    static auto* kept = new std::vector<std::unique_ptr<DeviceLink>>;
-    std::lock_guard keep(keptMutex);
-    kept->push_back(std::move(link));
-    link = std::make_unique<DeviceLink>();
-    abandoned_ = true;
+    // Closing waits for the device's thread, which moves again only once its server answers or
+    // goes away, if ever: the wait is a thread's of its own, which frees the link after it.
+    DeviceLink* stale = link.release();
+    g_busy.fetch_add(1);
+    try {
+      std::thread([device, stale] {
+        CrashHandler::PrepareThread();
+        SDL_CloseAudioDevice(device);
+        delete stale;
+        SDL_TLSCleanup();
+        g_busy.fetch_sub(1);
+      }).detach();
+    } catch (const std::system_error&) {
+      // No thread to wait on: the device stays open, its link with it, for the rest of the run.
+    }
     device = 0;
   };
-  std::unique_lock lock(deviceMutex_);
-  while (!stopping_) {
+  std::unique_lock lock(signal_->mutex);
+  while (!signal_->stopping) {
     lock.unlock();
+    // Another device is looked for at once after one went, and only after a while when none opened.
+    std::chrono::milliseconds wait = kWatchInterval;
     if (device == 0) {
-      device = OpenDevice(*link);
+      std::tie(device, link) = OpenDevice();
+      if (device == 0) wait = std::chrono::milliseconds(kRetryMs);
     } else if (SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED) {
       // Lost: unplugged, or its server went away. SDL stopped calling back; start over.
       CloseDevice(device);
       device = 0;
+      wait = {};
     } else if (SteadyMs() - link->lastCallMs.load() > kStallLimit.count()) {
-      abandon();
+      closeStalled();
+      wait = {};
     }
     lock.lock();
-    deviceWake_.wait_for(lock, device != 0 ? kWatchInterval : std::chrono::milliseconds(kRetryMs),
-                         [this] { return stopping_; });
+    signal_->wake.wait_for(lock, wait, [this] { return signal_->stopping; });
   }
   lock.unlock();
   if (device != 0) {
     if (FadeOut())
       CloseDevice(device);
     else
-      abandon();  // it took no sound for a while: closing could wait for it forever
+      closeStalled();  // it took no sound for a while: the end must not wait for it
   }
-  if (!abandoned_) SDL_AudioQuit();
+  if (g_busy.load() == 0) SDL_AudioQuit();
   // SDL keeps this thread's error text in storage only its own threads free at their end.
   SDL_TLSCleanup();
 }
 
-uint32_t AudioEngine::OpenDevice(DeviceLink& link) {
-  // With no sound server and no card, alsa-lib writes why to stderr at every try, lines every
-  // few seconds for the whole run: the first try's say it once.
-  if (attempts_.fetch_add(1) > 0) snd_lib_error_set_handler(Unsaid);
-  // Choosing the driver anew each time finds a sound server that started since the last try.
-  if (!abandoned_ && SDL_AudioInit(nullptr) != 0) return 0;
-  SDL_AudioSpec want{};
-  want.freq = frequency_;
-  want.format = AUDIO_S16SYS;
-  want.channels = 2;
-  const char* driver = SDL_GetCurrentAudioDriver();
-  bool pulse = driver != nullptr && std::strcmp(driver, "pulseaudio") == 0;
-  want.samples = pulse ? kPulseCallbackFrames : kCallbackFrames;
-  want.userdata = &link;
-  want.callback = [](void* user, Uint8* stream, int length) {
-    // The device's thread runs the game's code (the row callbacks): an overflow there is reported too.
-    CrashHandler::PrepareThread();
-    auto& link = *static_cast<DeviceLink*>(user);
-    link.lastCallMs.store(SteadyMs());
-    std::lock_guard lock(link.mutex);
-    if (link.engine != nullptr)
-      link.engine->Render(reinterpret_cast<int16_t*>(stream), length / 4);
-    else
-      std::memset(stream, 0, size_t(length));
-  };
-  link.engine = this;
-  link.lastCallMs.store(SteadyMs());
-  SDL_AudioSpec have{};
-  SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
-  if (device == 0) {
-    if (!abandoned_) SDL_AudioQuit();
-    return 0;
+std::pair<uint32_t, std::unique_ptr<AudioEngine::DeviceLink>> AudioEngine::OpenDevice() {
+  attempts_.fetch_add(1);
+  auto opening = std::make_shared<Opening>();
+  opening->signal = signal_;
+  opening->frequency = frequency_;
+  // Choosing the driver anew each time finds a sound server that started since the last try;
+  // not while SDL still closes or opens a device elsewhere.
+  opening->chooseDriver = g_busy.fetch_add(1) == 0;
+  try {
+    std::thread([opening] { Open(opening); }).detach();
+  } catch (const std::system_error&) {
+    g_busy.fetch_sub(1);
+    return {};
   }
-  // SDL's buffer and, under PulseAudio, the server's.
+  std::unique_lock lock(signal_->mutex);
+  signal_->wake.wait(lock, [&] { return opening->finished || signal_->stopping; });
+  if (!opening->finished) {
+    opening->forsaken = true;
+    return {};
+  }
+  if (opening->device == 0) return {};
+  lock.unlock();
+  std::unique_ptr<DeviceLink> link = std::move(opening->link);
+  link->engine = this;
+  link->lastCallMs.store(SteadyMs());
+  // SDL's buffer and, under PulseAudio, the server's: the player's own setting, or ours.
   int serverMs = 0;
-  if (const char* latency = pulse ? std::getenv("PULSE_LATENCY_MSEC") : nullptr)
-    serverMs = std::clamp(std::atoi(latency), 0, 1000);
-  drainFrames_ = int64_t(have.samples) * 2 + int64_t(serverMs) * have.freq / 1000;
+  if (opening->pulse) {
+    const char* own = std::getenv("PULSE_LATENCY_MSEC");
+    serverMs = own != nullptr ? std::clamp(std::atoi(own), 0, 1000) : kPulseLatencyMs;
+  }
+  drainFrames_ = int64_t(opening->have.samples) * 2 + int64_t(serverMs) * opening->have.freq / 1000;
   openings_.fetch_add(1);
-  SDL_PauseAudioDevice(device, 0);
-  return device;
+  SDL_PauseAudioDevice(opening->device, 0);
+  return {opening->device, std::move(link)};
+}
+
+void AudioEngine::Open(const std::shared_ptr<Opening>& opening) {
+  CrashHandler::PrepareThread();
+  SDL_AudioDeviceID device = 0;
+  SDL_AudioSpec have{};
+  bool pulse = false;
+  if (!opening->chooseDriver || SDL_AudioInit(nullptr) == 0) {
+    SDL_AudioSpec want{};
+    want.freq = opening->frequency;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    const char* driver = SDL_GetCurrentAudioDriver();
+    pulse = driver != nullptr && std::strcmp(driver, "pulseaudio") == 0;
+    want.samples = pulse ? kPulseCallbackFrames : kCallbackFrames;
+    want.userdata = opening->link.get();
+    want.callback = [](void* user, Uint8* stream, int length) {
+      // The device's thread runs the game's code (the row callbacks): an overflow there is reported too.
+      CrashHandler::PrepareThread();
+      auto& link = *static_cast<DeviceLink*>(user);
+      link.lastCallMs.store(SteadyMs());
+      std::lock_guard lock(link.mutex);
+      if (link.engine != nullptr)
+        link.engine->Render(reinterpret_cast<int16_t*>(stream), length / 4);
+      else
+        std::memset(stream, 0, size_t(length));
+    };
+    // The stream's settings that SDL does not pass on: a deeper buffer under PulseAudio, and the
+    // role (PipeWire's has it from SDL), the icon and, through ALSA's plugin for PulseAudio, the
+    // name by which the desktop's mixer shows the stream. The server's client library reads them
+    // from the environment while the device opens, and only then: the programs the game starts
+    // never inherit them.
+    static const std::string latency = "PULSE_LATENCY_MSEC=" + std::to_string(kPulseLatencyMs);
+    const char* const settings[] = {latency.c_str(), "PULSE_PROP_media.role=game",
+                                    "PULSE_PROP_application.icon_name=quillomar",
+                                    "PULSE_PROP_OVERRIDE_application.name=Quillomar",
+                                    "PIPEWIRE_PROPS={ application.icon_name = quillomar }"};
+    ConnectionEnvironment::Run(settings, [&] { device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0); });
+    if (device == 0 && opening->chooseDriver) SDL_AudioQuit();
+  }
+  bool forsaken = false;
+  {
+    std::lock_guard lock(opening->signal->mutex);
+    opening->device = device;
+    opening->have = have;
+    opening->pulse = pulse;
+    opening->finished = true;
+    forsaken = opening->forsaken;
+  }
+  opening->signal->wake.notify_all();
+  if (forsaken && device != 0) SDL_CloseAudioDevice(device);
+  SDL_TLSCleanup();
+  g_busy.fetch_sub(1);
 }
 
 bool AudioEngine::FadeOut() {
@@ -292,15 +373,15 @@ void AudioEngine::Free() {
   }
   if (deviceThread_.joinable()) {
     {
-      std::lock_guard lock(deviceMutex_);
-      stopping_ = true;
+      std::lock_guard lock(signal_->mutex);
+      signal_->stopping = true;
     }
-    deviceWake_.notify_all();
+    signal_->wake.notify_all();
     deviceThread_.join();
   }
   std::lock_guard lock(mutex_);
   ready_ = false;
-  fading_ = false;  // an abandoned device's fade never ended
+  fading_ = false;  // a stalled device's fade never ended
   Release();
 }
 

@@ -7,7 +7,9 @@
 // The device is opened, watched and closed on a thread of the engine's own, so a device that is
 // slow to open, lost (removed, or its sound server gone) or found late never holds up a frame:
 // without a device the engine keeps everything and tries to open one every kRetryMs; once one is
-// open again the music plays on. At the end the output fades out before the device closes.
+// open again the music plays on. At the end the output fades out before the device closes. A
+// device whose server stopped answering holds up neither the engine nor its end: SDL opens and
+// closes it on threads of their own.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/AudioService.h"
@@ -111,18 +114,28 @@ class AudioEngine : public AudioService {
   bool RenderTick(Music& music);
   void FireSyncs(Music& music, int order, int row);
   void Release();
-  // What a device's callback reaches the engine through. A device whose thread is stuck for good
-  // (its server killed outright can leave it waiting forever) is abandoned rather than closed,
-  // since closing would wait for that thread: its link is cut and kept, so if the thread ever
-  // wakes it renders silence and never touches the engine.
+  // What a device's callback reaches the engine through. A device whose thread stopped calling
+  // back (its server stopped, or killed outright, which can leave it waiting for good) is closed
+  // on a thread of its own, since closing waits for the device's thread: its link is cut at once,
+  // so the thread renders silence once it wakes and never touches the engine again.
   struct DeviceLink {
     std::mutex mutex;
     AudioEngine* engine = nullptr;
     std::atomic<int64_t> lastCallMs{0};
   };
+  // What the device thread waits on, shared with the tries to open a device, which may outlive
+  // the engine.
+  struct DeviceSignal {
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stopping = false;
+  };
+  struct Opening;
 
   void RunDevice();
-  uint32_t OpenDevice(DeviceLink& link);
+  // A device opened and playing through its link, or none; waits no longer than the engine runs.
+  std::pair<uint32_t, std::unique_ptr<DeviceLink>> OpenDevice();
+  static void Open(const std::shared_ptr<Opening>& opening);
   // Fades the output out while the device plays it; false if the device stopped taking sound.
   bool FadeOut();
   void CloseDevice(uint32_t device);
@@ -133,15 +146,10 @@ class AudioEngine : public AudioService {
   bool rendering_ = false;
   int frequency_ = 44100;
   // The device thread's state, under its own lock so the thread never waits for a render.
-  std::mutex deviceMutex_;
-  std::condition_variable deviceWake_;
-  bool stopping_ = false;
+  std::shared_ptr<DeviceSignal> signal_ = std::make_shared<DeviceSignal>();
   std::thread deviceThread_;
   std::atomic<int> openings_{0};
   std::atomic<int> attempts_{0};
-  // Set once a device was abandoned: SDL's audio may then never be shut down or started anew,
-  // both of which would wait for the stuck thread.
-  bool abandoned_ = false;
   // The fade out, under `mutex_`: its length in output frames, and how many frames were
   // rendered since it began; the silence after it is rendered too until the device closes.
   bool fading_ = false;

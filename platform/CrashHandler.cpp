@@ -24,7 +24,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 
+#include "platform/ConnectionEnvironment.h"
 #include "platform/EndingAlarm.h"
 #include "platform/ModuleMap.h"
 #include "platform/SignalSafeText.h"
@@ -348,6 +350,11 @@ void WriteCallStack(ReportSink& sink, uint64_t faultPc, size_t mapsLength) {
   sink.Line("");
 }
 
+// Whether the signal was sent (kill, sigqueue, tgkill) rather than raised by a fault.
+bool Sent(const siginfo_t* info) {
+  return info->si_code == SI_USER || info->si_code == SI_QUEUE || info->si_code == SI_TKILL;
+}
+
 void WriteReport(int signal, const siginfo_t* info, const ucontext_t* context) {
   const int fd = OpenReportFile();
   ReportSink sink(fd);
@@ -359,7 +366,7 @@ void WriteReport(int signal, const siginfo_t* info, const ucontext_t* context) {
   line.Add("Exception code: ").Hex(static_cast<uint32_t>(signal), 8).Add(' ').Add(SignalName(signal));
   // A sent signal carries its sender where a fault carries its address. The kernel's own faults
   // (SI_KERNEL: a non-canonical address, say) carry neither, and their 0 is no address.
-  if (info->si_code == SI_USER || info->si_code == SI_QUEUE || info->si_code == SI_TKILL) {
+  if (Sent(info)) {
     line.Add(" sent by pid ").Dec(info->si_pid);
   } else if (info->si_code > 0 && info->si_code != SI_KERNEL && (signal == SIGSEGV || signal == SIGBUS)) {
     line.Add(" at ").Hex(reinterpret_cast<uint64_t>(info->si_addr), 16);
@@ -636,6 +643,9 @@ void OnFatalSignal(int signal, siginfo_t* info, void* context) {
   const pid_t self = ThreadId();
   pid_t first = 0;
   if (!g_crashThread.compare_exchange_strong(first, self)) {
+    // A fatal signal another process sends again (a script's kill repeated while the box shows)
+    // is no fault of the crash's own path: the crash goes on, its box staying until answered.
+    if (first == self && Sent(info) && info->si_pid != getpid()) return;
     // A fault of the crash's own path ends at once: it cannot be trusted to go on.
     if (first == self) EndBy(signal);
     // Another thread's fault waits, so that the first crash's report is whole and its box comes.
@@ -804,7 +814,9 @@ bool SetBox(int programFd, const char* const* words, size_t count) {
   g_box.argv[count + 1] = g_box.processId;
   g_box.argv[count + 2] = g_box.window;
   g_box.argv[count + 4] = nullptr;
-  // The strings stay: the C library never frees an environment string.
+  // The strings stay: the C library never frees an environment string. Not a sound device's
+  // settings, which are in the environment only while the device opens.
+  std::lock_guard environmentLock(ConnectionEnvironment::Lock());
   size_t entries = 0;
   for (; environ != nullptr && environ[entries] != nullptr && entries < kEnvironmentCapacity; ++entries)
     g_box.environment[entries] = environ[entries];

@@ -4,8 +4,9 @@
 // report is appended to "Error.txt" in a private folder, using async-signal-safe calls only;
 // then the process's other threads are stopped and a box process of its own (see SetBoxCommand)
 // shows the report, which goes to the standard error stream as well; once the box ends the
-// process ends by the same signal. The crashed process runs no code of the allocator or the
-// window system after the fault, which may have left their locks held.
+// process ends by the same signal. A fatal signal that another process sends meanwhile changes
+// nothing; a fault of the crash's own path ends it at once. The crashed process runs no code of
+// the allocator or the window system after the fault, which may have left their locks held.
 #include <cstddef>
 #include <cstdint>
 

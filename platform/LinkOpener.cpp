@@ -2,7 +2,12 @@
 
 #include <SDL.h>
 
+#include <mutex>
 #include <string>
+#include <system_error>
+#include <thread>
+
+#include "platform/ConnectionEnvironment.h"
 
 namespace {
 
@@ -35,7 +40,20 @@ bool IsOpenableLink(std::string_view url) {
 
 bool OpenLinkInBrowser(std::string_view url) {
   if (!IsOpenableLink(url)) return false;
-  // SDL starts the desktop's opener as its own process with the address as one argument.
-  const std::string copy(url);
-  return SDL_OpenURL(copy.c_str()) == 0;
+  // SDL starts the desktop's opener as its own process with the address as one argument. The
+  // opener inherits the environment, so it waits while a sound device opens with settings of its
+  // own in it: on a thread of its own, since that lasts as long as the sound server takes to answer.
+  try {
+    std::thread([address = std::string(url)] {
+      {
+        std::lock_guard lock(ConnectionEnvironment::Lock());
+        SDL_OpenURL(address.c_str());
+      }
+      // SDL keeps this thread's error text in storage only its own threads free at their end.
+      SDL_TLSCleanup();
+    }).detach();
+  } catch (const std::system_error&) {
+    return false;
+  }
+  return true;
 }

@@ -6,6 +6,6 @@
 // of printable ASCII without blanks or quotes, at most 2048 characters.
 bool IsOpenableLink(std::string_view url);
 
-// Opens an openable link with the desktop's handler, started directly (never through a shell);
-// false for anything else or when no handler could be started.
+// Opens an openable link with the desktop's handler, started directly (never through a shell)
+// from a thread of its own; false for anything else or when no thread could start it.
 bool OpenLinkInBrowser(std::string_view url);

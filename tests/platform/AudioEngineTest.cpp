@@ -1,12 +1,16 @@
 #include "platform/AudioEngine.h"
 
+#include <alsa/asoundlib.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -17,8 +21,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/LinkOpener.h"
 #include "tests/platform/EnvironmentGuard.h"
 #include "tests/platform/ScratchFolder.h"
+#include "tests/platform/SoundServer.h"
 #include "tests/platform/TestSounds.h"
 
 using namespace test_sounds;
@@ -66,6 +72,123 @@ bool Eventually(const std::function<bool()>& done) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return done();
+}
+
+// Standard error, taken into a file while this lives.
+class StderrTaken {
+public:
+  explicit StderrTaken(const std::string& path) : path_(path), kept_(dup(STDERR_FILENO)) {
+    const int file = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    taken_ = kept_ >= 0 && file >= 0 && dup2(file, STDERR_FILENO) == STDERR_FILENO;
+    if (file >= 0) close(file);
+  }
+  ~StderrTaken() {
+    if (kept_ < 0) return;
+    dup2(kept_, STDERR_FILENO);
+    close(kept_);
+  }
+  StderrTaken(const StderrTaken&) = delete;
+  StderrTaken& operator=(const StderrTaken&) = delete;
+
+  bool Taken() const { return taken_; }
+  // What was written so far.
+  std::string Text() const {
+    std::ifstream file(path_);
+    return {std::istreambuf_iterator<char>(file), {}};
+  }
+
+private:
+  std::string path_;
+  int kept_;
+  bool taken_ = false;
+};
+
+int CountEntries(const char* folder) {
+  return int(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()));
+}
+
+// A named pipe that SDL's file driver plays into, as slowly as the test reads it: the driver
+// writes each callback's output to it and waits in the write while it is full. The pipe holds
+// one callback's worth, so the device's thread waits as soon as the reading stops.
+class PipeDevice {
+public:
+  explicit PipeDevice(const std::string& path) {
+    EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+    reader_ = open(path.c_str(), O_RDONLY | O_NONBLOCK);  // lets the device open it
+    EXPECT_GE(reader_, 0);
+    capacity_ = size_t(std::max(0, fcntl(reader_, F_SETPIPE_SZ, 4096)));
+    setenv("SDL_DISKAUDIOFILE", path.c_str(), 1);
+    // Writes to a pipe without a reader fail rather than end the process.
+    std::signal(SIGPIPE, SIG_IGN);
+    reading_ = std::thread([this] {
+      std::vector<char> buffer(65536);
+      while (!done_) {
+        pollfd ready{reader_, POLLIN, 0};
+        if (!flowing_ || poll(&ready, 1, 10) != 1 || !(ready.revents & POLLIN)) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(5));
+          continue;
+        }
+        const ssize_t got = read(reader_, buffer.data(), buffer.size());
+        if (got > 0) received_ += size_t(got);
+      }
+    });
+  }
+  ~PipeDevice() { Close(); }
+  PipeDevice(const PipeDevice&) = delete;
+  PipeDevice& operator=(const PipeDevice&) = delete;
+
+  // Whether what the device writes is read.
+  void Flow(bool flowing) { flowing_ = flowing; }
+  size_t Received() const { return received_; }
+  size_t Capacity() const { return capacity_; }
+  // What the pipe holds unread.
+  size_t Waiting() const {
+    int count = 0;
+    ioctl(reader_, FIONREAD, &count);
+    return size_t(count);
+  }
+  // Stops reading for good: the device's writes fail from then on.
+  void Close() {
+    done_ = true;
+    if (reading_.joinable()) reading_.join();
+    if (reader_ >= 0) close(reader_);
+    reader_ = -1;
+  }
+
+private:
+  int reader_ = -1;
+  size_t capacity_ = 0;
+  std::atomic<bool> flowing_{false}, done_{false};
+  std::atomic<size_t> received_{0};
+  std::thread reading_;
+};
+
+// An engine of this process and a sound server of the test's own, which SDL's audio reaches
+// through the driver named.
+struct ServedEngine {
+  ServedEngine(SoundServer::Kind kind, const char* driver) : server(kind), started(server.Start()) {
+    setenv("SDL_AUDIODRIVER", driver, 1);
+    setenv("XDG_RUNTIME_DIR", server.Folder().c_str(), 1);
+    setenv("HOME", server.Folder().c_str(), 1);
+    for (const char* name : {"PULSE_SERVER", "PULSE_COOKIE", "PIPEWIRE_REMOTE", "PIPEWIRE_RUNTIME_DIR"}) unsetenv(name);
+  }
+
+  SoundServer server;
+  const bool started;
+  const EnvironmentGuard driver{"SDL_AUDIODRIVER"}, runtime{"XDG_RUNTIME_DIR"}, home{"HOME"},
+      pulseServer{"PULSE_SERVER"}, cookie{"PULSE_COOKIE"}, remote{"PIPEWIRE_REMOTE"},
+      remoteFolder{"PIPEWIRE_RUNTIME_DIR"};
+  AudioEngine engine;
+};
+
+// The streams the server lists once the game's is among them; empty when it never is.
+std::string StreamsOnceTheGamesIsListed(SoundServer& server) {
+  std::string streams;
+  const bool listed = Eventually([&] {
+    streams = server.Pactl("list sink-inputs");
+    return streams.find("application.name = \"Quillomar\"") != std::string::npos;
+  });
+  return listed ? streams : std::string();
 }
 
 std::vector<int16_t> ReadSamples(const std::filesystem::path& path) {
@@ -360,22 +483,43 @@ TEST(AudioEngine, RunsMuteWithoutAnAudioDeviceAndRefusesABadRate) {
   std::ofstream(folder / "asound.conf").put('\n');
   setenv("SDL_AUDIODRIVER", "alsa", 1);
   setenv("ALSA_CONFIG_PATH", (folder / "asound.conf").c_str(), 1);
-  const std::string said = folder / "stderr";
-  const int kept = dup(STDERR_FILENO);
-  const int file = open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  ASSERT_TRUE(kept >= 0 && file >= 0 && dup2(file, STDERR_FILENO) == STDERR_FILENO);
-  close(file);
+  StderrTaken said(folder / "stderr");
+  ASSERT_TRUE(said.Taken());
   ASSERT_TRUE(engine.Init(44100));
   EXPECT_TRUE(Eventually([&] { return engine.DeviceAttempts() >= 2; }));
-  const auto first = std::filesystem::file_size(said);
+  const size_t first = said.Text().size();
   EXPECT_TRUE(Eventually([&] { return engine.DeviceAttempts() >= 3; }));
-  const auto after = std::filesystem::file_size(said);
+  const size_t after = said.Text().size();
   engine.Free();
-  dup2(kept, STDERR_FILENO);
-  close(kept);
   EXPECT_GT(first, 0u);
   EXPECT_EQ(after, first);
   EXPECT_EQ(engine.DeviceOpenings(), 0);
+}
+
+// A device that plays underruns whenever its thread is late on a busy machine, and alsa-lib says
+// so at each as SDL's driver recovers from it: once is enough, for a device found at once too.
+TEST(AudioEngine, LetsAlsaLibSayAnUnderrunOnce) {
+  ScratchFolder folder;
+  const EnvironmentGuard driver("SDL_AUDIODRIVER"), alsaConfig("ALSA_CONFIG_PATH");
+  std::ofstream(folder / "asound.conf") << "pcm.quiet { type null }\n";
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  setenv("ALSA_CONFIG_PATH", (folder / "asound.conf").c_str(), 1);
+  StderrTaken said(folder / "stderr");
+  ASSERT_TRUE(said.Taken());
+  AudioEngine engine;
+  ASSERT_TRUE(engine.Init(44100));
+  EXPECT_TRUE(Eventually([&] { return engine.DeviceOpenings() == 1; }));
+  snd_pcm_t* pcm = nullptr;
+  ASSERT_EQ(snd_pcm_open(&pcm, "quiet", SND_PCM_STREAM_PLAYBACK, 0), 0);
+  ASSERT_EQ(snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 2, 44100, 1, 50000), 0);
+  for (int underrun = 0; underrun < 3; ++underrun) EXPECT_EQ(snd_pcm_recover(pcm, -EPIPE, 0), 0);
+  snd_pcm_close(pcm);
+  engine.Free();
+  const std::string text = said.Text();
+  size_t told = 0;
+  for (size_t at = text.find("underrun occurred"); at != std::string::npos; at = text.find("underrun occurred", at + 1))
+    ++told;
+  EXPECT_EQ(told, 1u) << text;
 }
 
 // SDL's file driver stands in for a sound server: it cannot open a file in a missing folder (no
@@ -418,17 +562,15 @@ TEST(AudioEngine, OpensADeviceFoundLateReopensALostOneAndFadesOutAtTheEnd) {
             2 * 1000);  // the fade's own steps, on both sides
 }
 
-// A pipe that nobody reads stands in for a server killed outright: once it is full, the device's
-// thread waits in its write for good, and SDL still has the device playing.
-TEST(AudioEngine, LeavesADeviceThatStopsTakingSoundAndOpensAnother) {
+// A pipe that nobody reads stands in for a server stopped or killed outright: once it is full,
+// the device's thread waits in its write, and SDL still has the device playing. Once the pipe's
+// reader goes, the waiting writes fail, as they do when the server comes back or is gone for good.
+TEST(AudioEngine, ClosesADeviceThatStopsTakingSoundOnceItsThreadMovesAgain) {
   ScratchFolder folder;
   const EnvironmentGuard driver("SDL_AUDIODRIVER"), output("SDL_DISKAUDIOFILE");
-  const std::string pipe = folder / "out.raw";
-  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  int reader = open(pipe.c_str(), O_RDONLY | O_NONBLOCK);  // lets the device open it
-  ASSERT_GE(reader, 0);
   setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", pipe.c_str(), 1);
+  PipeDevice pipe(folder / "out.raw");
+  const int threads = CountEntries("/proc/self/task"), files = CountEntries("/proc/self/fd");
   {
     AudioEngine engine;
     ASSERT_TRUE(engine.Init(44100));
@@ -436,9 +578,155 @@ TEST(AudioEngine, LeavesADeviceThatStopsTakingSoundAndOpensAnother) {
     engine.Free();  // the device open now is stuck too: the end must not wait for it
     EXPECT_FALSE(engine.IsReady());
   }
-  // The stuck threads' writes now fail, which SDL takes as the devices' loss.
+  pipe.Close();
+  // Each stuck device is closed once its thread moves: nothing of them is left.
+  EXPECT_TRUE(Eventually([&] { return CountEntries("/proc/self/task") <= threads && CountEntries("/proc/self/fd") < files; }));
+}
+
+// A device whose sound server stopped answering takes as long to open as the server stays
+// stopped: here SDL's file driver waits to open a pipe that nobody reads yet. The engine ends at
+// once all the same, and what SDL opened once the server answered is closed.
+TEST(AudioEngine, EndsAtOnceWhileADeviceIsStillOpening) {
+  ScratchFolder folder;
+  const EnvironmentGuard driver("SDL_AUDIODRIVER"), output("SDL_DISKAUDIOFILE");
+  const std::string pipe = folder / "out.raw";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", pipe.c_str(), 1);
   std::signal(SIGPIPE, SIG_IGN);
-  close(reader);
+  const int threads = CountEntries("/proc/self/task"), files = CountEntries("/proc/self/fd");
+  auto engine = std::make_unique<AudioEngine>();
+  ASSERT_TRUE(engine->Init(44100));
+  ASSERT_TRUE(Eventually([&] { return engine->DeviceAttempts() == 1; }));
+  std::atomic<bool> ended{false};
+  std::thread ending([&] {
+    engine.reset();
+    ended = true;
+  });
+  const bool endedWhileOpening = Eventually([&] { return ended.load(); });
+  // The server answers, and goes: the open ends, and the device's writes fail.
+  close(open(pipe.c_str(), O_RDONLY | O_NONBLOCK));
+  ending.join();
+  EXPECT_TRUE(endedWhileOpening);
+  EXPECT_TRUE(Eventually([&] { return CountEntries("/proc/self/task") <= threads && CountEntries("/proc/self/fd") <= files; }));
+}
+
+// A device whose thread waits for a while, as it does on a busy machine, is kept: here for a
+// second and a half, about half the time after which it would be taken for stuck.
+TEST(AudioEngine, KeepsADeviceThatStallsForAWhile) {
+  ScratchFolder folder;
+  const EnvironmentGuard driver("SDL_AUDIODRIVER"), output("SDL_DISKAUDIOFILE");
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  PipeDevice pipe(folder / "out.raw");
+  pipe.Flow(true);
+  AudioEngine engine;
+  ASSERT_TRUE(engine.Init(44100));
+  ASSERT_TRUE(Eventually([&] { return pipe.Received() >= 4 * pipe.Capacity(); }));
+  pipe.Flow(false);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the stall, not a wait for a state
+  EXPECT_EQ(pipe.Waiting(), pipe.Capacity());  // full: the device's thread waited all along
+  const size_t before = pipe.Received();
+  pipe.Flow(true);
+  EXPECT_TRUE(Eventually([&] { return pipe.Received() >= before + 8 * pipe.Capacity(); }));
+  EXPECT_EQ(engine.DeviceOpenings(), 1);
+  engine.Free();
+}
+
+// What the sound server is to keep and show for the game's stream is the stream's alone: a program
+// the game starts (the browser for a link, here a stand-in for the desktop's opener) sees none of it.
+TEST(AudioEngine, KeepsTheStreamsSettingsFromTheProgramsTheGameStarts) {
+  const char* const settings[] = {"PULSE_LATENCY_MSEC", "PULSE_PROP_media.role", "PULSE_PROP_application.icon_name",
+                                  "PULSE_PROP_OVERRIDE_application.name", "PIPEWIRE_PROPS"};
+  const EnvironmentGuard driver("SDL_AUDIODRIVER"), path("PATH"), latency(settings[0]), role(settings[1]),
+      icon(settings[2]), name(settings[3]), pipewire(settings[4]);
+  for (const char* name : settings) unsetenv(name);
+  ScratchFolder folder;
+  const std::string seen = folder / "seen";
+  std::ofstream(folder / "xdg-open") << "#!/bin/sh\nenv > '" << seen << ".part' && mv '" << seen << ".part' '" << seen
+                                     << "'\n";
+  ASSERT_EQ(chmod((folder / "xdg-open").c_str(), 0700), 0);
+  setenv("PATH", (folder.Path() + ":" + path.Value()).c_str(), 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  AudioEngine engine;
+  ASSERT_TRUE(engine.Init(44100));
+  EXPECT_TRUE(Eventually([&] { return engine.DeviceOpenings() == 1; }));
+  ASSERT_TRUE(OpenLinkInBrowser("https://example.org/"));
+  ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(seen); }));
+  engine.Free();
+  std::ifstream file(seen);
+  const std::string environment{std::istreambuf_iterator<char>(file), {}};
+  for (const char* name : settings) {
+    EXPECT_EQ(std::getenv(name), nullptr) << name;
+    EXPECT_EQ(environment.find(std::string(name) + "="), std::string::npos) << name;
+  }
+}
+
+// SDL tells PulseAudio the game's name only: the role and the icon by which the desktop's mixer
+// shows the stream, and the deeper buffer (of which the server asks a quarter from its sink), come
+// from the engine.
+TEST(AudioEngine, GivesPulseAudioTheStreamsRoleIconAndBuffer) {
+  ServedEngine served(SoundServer::Kind::PulseAudio, "pulseaudio");
+  ASSERT_TRUE(served.started) << served.server.Logs();
+  ASSERT_TRUE(served.engine.Init(44100));
+  const std::string streams = StreamsOnceTheGamesIsListed(served.server);
+  ASSERT_FALSE(streams.empty());
+  EXPECT_NE(streams.find("media.role = \"game\""), std::string::npos) << streams;
+  EXPECT_NE(streams.find("application.icon_name = \"quillomar\""), std::string::npos) << streams;
+  const std::string details = served.server.Pacmd("list-sink-inputs");
+  const size_t requested = details.find("requested latency: ");
+  ASSERT_NE(requested, std::string::npos) << details;
+  EXPECT_GE(std::atof(details.c_str() + requested + 19), 10.0) << details;  // 2.9 ms for one callback
+}
+
+// The fade at the end is heard whole: the device closes only once the silence after it has pushed
+// it through SDL's buffer and the server's, which a close would drop. The player has asked the
+// server for a buffer of 150 ms, which would hold the whole fade.
+TEST(AudioEngine, PlaysTheFadeOutThroughTheServersBufferBeforeItCloses) {
+  ServedEngine served(SoundServer::Kind::PulseAudio, "pulseaudio");
+  ASSERT_TRUE(served.started) << served.server.Logs();
+  const EnvironmentGuard latency("PULSE_LATENCY_MSEC");
+  setenv("PULSE_LATENCY_MSEC", "150", 1);
+  const std::string played = served.server.Folder() + "/played.raw";
+  served.server.Record(played);
+  AudioEngine& engine = served.engine;
+  ASSERT_TRUE(engine.Init(44100));
+  auto wav = ConstantWav(4410, 16384);
+  AudioHandle channel = engine.SampleGetChannel(engine.SampleLoad(wav.data(), wav.size(), 1, AudioService::kLoop));
+  engine.ChannelPlay(channel, true);
+  const auto full = [](int16_t v) { return v >= 16000; };
+  ASSERT_TRUE(Eventually([&] {
+    auto samples = ReadSamples(played);
+    return std::count_if(samples.begin(), samples.end(), full) > 44100;  // half a second heard
+  }));
+  engine.Free();
+  // The recorder has everything once a tenth of a second of silence came after the last sound.
+  std::vector<int16_t> samples;
+  EXPECT_TRUE(Eventually([&] {
+    samples = ReadSamples(played);
+    auto last = std::find_if(samples.rbegin(), samples.rend(), [](int16_t v) { return v != 0; });
+    return last - samples.rbegin() >= 2 * 4410;
+  }));
+  served.server.EndRecording();
+  // A constant level, then the fade: 25 ms (1,102 frames) of steps between full level and
+  // silence, of which about 1,070 lie between these bounds, on both sides.
+  const auto stepping = [](int16_t v) { return v > 100 && v < 16000; };
+  EXPECT_GT(std::count_if(samples.begin(), samples.end(), stepping), 2 * 1000);
+}
+
+// SDL's PipeWire driver never tells of a stream its server dropped: the engine takes the stream
+// for stuck once it stops calling back, and closes it, threads and all, as it opens another.
+TEST(AudioEngine, LeavesNothingOfAStreamBehindWhenPipeWireRestarts) {
+  ServedEngine served(SoundServer::Kind::PipeWire, "pipewire");
+  ASSERT_TRUE(served.started) << served.server.Logs();
+  ASSERT_TRUE(served.engine.Init(44100));
+  ASSERT_FALSE(StreamsOnceTheGamesIsListed(served.server).empty());
+  const int threads = CountEntries("/proc/self/task"), files = CountEntries("/proc/self/fd");
+  served.server.Kill();
+  ASSERT_TRUE(served.server.Start());
+  EXPECT_TRUE(Eventually([&] { return served.engine.DeviceOpenings() == 2; }));
+  EXPECT_TRUE(Eventually([&] {
+    return CountEntries("/proc/self/task") <= threads && CountEntries("/proc/self/fd") <= files;
+  })) << CountEntries("/proc/self/task") << " threads, " << CountEntries("/proc/self/fd") << " files";
 }
 
 TEST(AudioEngine, RunsOnSdlsDummyDeviceAndShutsDownCleanly) {

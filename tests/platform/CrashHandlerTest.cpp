@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <poll.h>
 #include <pthread.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/mman.h>
 #include <sys/prctl.h>
@@ -23,6 +25,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,6 +54,21 @@ extern "C" ssize_t write(int fd, const void* data, size_t size) {
     syscall(SYS_tgkill, getpid(), syscall(SYS_gettid), SIGRTMIN);
   }
   return static_cast<ssize_t>(syscall(SYS_write, fd, data, size));
+}
+
+// Set only in a crash child: each poll (the crash's one wait, for room on the standard error
+// stream) ends at once as if its time ran out, and is counted here, in memory the test shares, by
+// the milliseconds it asked for (an endless one by a day's). So the crash's bound on that wait is
+// read without a clock.
+static std::atomic<long>* streamWaitMs = nullptr;
+
+extern "C" int poll(pollfd* fds, nfds_t count, int timeout) {
+  if (streamWaitMs != nullptr) {
+    streamWaitMs->fetch_add(timeout < 0 ? 86400000L : timeout);
+    return 0;
+  }
+  timespec limit{timeout / 1000, timeout % 1000 * 1000000L};
+  return static_cast<int>(syscall(SYS_ppoll, fds, count, timeout < 0 ? nullptr : &limit, nullptr, 0));
 }
 
 // The C library's own allocator, past the sanitizer's, which would catch a double free first.
@@ -110,6 +128,10 @@ __attribute__((no_sanitize("address", "undefined"))) int Recurse(int depth) {
   frame[0] = static_cast<char>(depth);
   return depth < g_deepest ? Recurse(depth + 1) + frame[0] : frame[0];
 }
+
+// Where the next crash child counts its waits for room on the standard error stream (see poll);
+// null: it waits.
+std::atomic<long>* g_childStreamWaits = nullptr;
 
 std::atomic<bool> g_faultNow{false};
 void* StoreThroughNullWhenTold(void*) {
@@ -194,6 +216,24 @@ std::vector<std::string> RecordingBox(const std::string& folder) {
   return {"/bin/bash", "-c", script};
 }
 
+// A box that, once the crashed process waits for it, sends it SIGSEGV and SIGABRT as another
+// program may, and records whether the crashed process then waits for it again or ended.
+std::vector<std::string> SendingBox(const std::string& folder) {
+  const std::string script = std::string(R"sh(
+    waits() { grep -qs '^do_wait$' /proc/$1/task/*/wchan; }
+    cat > /dev/null
+    for _ in $(seq 500); do waits "$1" && break; sleep 0.01; done
+    kill -SEGV "$1"; kill -ABRT "$1"
+    outcome=undecided
+    for _ in $(seq 500); do
+      case $(awk '/^State:/ { print $2 }' /proc/$1/status 2>/dev/null) in '' | Z) outcome=ended; break ;; esac
+      grep -qs '^ShdPnd:[[:space:]]*0*$' /proc/$1/status && waits "$1" && outcome=waits && break
+      sleep 0.01
+    done
+    echo $outcome > ')sh") + folder + "/sent.txt'";
+  return {"/bin/bash", "-c", script};
+}
+
 // Sends each real-time signal the handler took to this process, as another program may.
 void SendTheHandlersRealTimeSignals() {
   for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
@@ -220,6 +260,7 @@ int CrashChild(const std::string& folder, int signal, Fault fault = Fault::Raise
   ChildProcess child;
   if (child.InChild()) {
     if (stream >= 0) dup2(stream, STDERR_FILENO);
+    streamWaitMs = g_childStreamWaits;
     CrashHandler::Install();
     if (!CrashHandler::SetReportFolder(folder.c_str())) _exit(90);
     CrashHandler::SetProgram("/usr/games/quillomar", "v.1.0.0.0");
@@ -230,6 +271,10 @@ int CrashChild(const std::string& folder, int signal, Fault fault = Fault::Raise
     CrashHandler::SetReportLimit(1);
     pthread_t counter;
     pthread_create(&counter, nullptr, CountForever, nullptr);
+    // Counting, that is started whole: a thread that the sanitizer has not yet given its stack
+    // warns on stderr as it stops, and on a full stream that nobody reads it would wait there,
+    // past the report's limit, instead of stopping.
+    while (g_busyCount.load() == 0) sched_yield();
     if (fault == Fault::Killed || fault == Fault::Queued) {
       // Tells the parent that the handler is in place, then waits for its signal.
       if (write(ready[1], "r", 1) == 1)
@@ -383,6 +428,18 @@ TEST_F(CrashHandlerTest, ReportHasItsLinesInOrderAndTheProcessEndsBySignal) {
   EXPECT_EQ(ExceptionLine(SIGSEGV, Fault::Queued), sent);
 }
 
+// A fatal signal that another program sends while the box shows (a script's kill sent again) is
+// no fault of the crash: the process goes on waiting for its box, writes no second report, and
+// then ends by its own fault.
+TEST_F(CrashHandlerTest, AFatalSignalSentWhileTheBoxShowsLeavesTheBox) {
+  unlink((folder / "sent.txt").c_str());
+  EXPECT_EQ(ExceptionLine(SIGSEGV, Fault::Write, nullptr, SendingBox(folder.Path())).rfind("Exception code: 0000000B", 0),
+            0u);
+  EXPECT_EQ(ReadAll(folder / "sent.txt"), "waits\n");
+  const auto lines = Lines(ReadAll(folder / "Error.txt"));
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), std::string(53, '=')), 1);
+}
+
 TEST_F(CrashHandlerTest, TheProgramsEndPutsThePreviousHandlersBack) {
   static struct sigaction before;
   EXPECT_EXIT(
@@ -481,6 +538,26 @@ TEST_F(CrashHandlerTest, AStandardErrorStreamThatNobodyReadsCostsTheCrashNothing
     }
     close(stream[0]);
   }
+  // All told, the crash waits for room a second at most (counted, not timed: a busy machine
+  // cannot stretch it).
+  int full[2];
+  ASSERT_EQ(pipe(full), 0);
+  fcntl(full[1], F_SETFL, O_NONBLOCK);
+  const std::string block(4096, 'x');
+  while (write(full[1], block.data(), block.size()) > 0) {
+  }
+  void* shared = mmap(nullptr, sizeof(std::atomic<long>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  ASSERT_NE(shared, MAP_FAILED);
+  g_childStreamWaits = new (shared) std::atomic<long>(0);
+  const std::string line = ExceptionLine(SIGSEGV, Fault::Raise, nullptr, {}, full[1]);
+  const long waited = g_childStreamWaits->load();
+  g_childStreamWaits = nullptr;
+  munmap(shared, sizeof(std::atomic<long>));
+  close(full[0]);
+  close(full[1]);
+  EXPECT_EQ(line.rfind("Exception code: 0000000B", 0), 0u) << line;
+  EXPECT_GT(waited, 0);
+  EXPECT_LE(waited, 1000);
   EXPECT_EXIT(
       {
         CrashHandler::Install();

@@ -17,6 +17,9 @@ public:
   EnvironmentGuard(const EnvironmentGuard&) = delete;
   EnvironmentGuard& operator=(const EnvironmentGuard&) = delete;
 
+  // The value kept, empty when there was none.
+  const std::string& Value() const { return value_; }
+
 private:
   const char* name_;
   bool had_ = false;

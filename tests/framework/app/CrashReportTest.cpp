@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <string>
 
@@ -13,6 +15,8 @@
 #include "framework/app/CrashBoxPicture.h"
 #include "framework/core/MemoryResources.h"
 #include "framework/gfx/BitmapFont.h"
+#include "framework/gfx/Image.h"
+#include "framework/gfx/TopDownPixels.h"
 #include "platform/CodePage.h"
 #include "platform/CrashHandler.h"
 
@@ -105,6 +109,120 @@ TEST(CrashReportTest, TheFullestBoxFitsTheScreenAndShowsEveryCharacter) {
     std::string changed = text;
     changed[at] = changed[at] == '#' ? '%' : '#';
     EXPECT_TRUE(DrawCrashBox(changed, ExeResources()).pixels != picture.pixels) << at;
+  }
+}
+
+// A letter of the crash box's font as its bitmap has it: the glyph's cell in the font's image, and
+// the part of the cell its ink covers.
+struct FontGlyph {
+  std::vector<uint8_t> sheet;  // the font's image: blue, green, red, alpha
+  int32_t sheetWidth = 0;
+  Rect cell;
+  Rect ink;
+
+  const uint8_t* At(int32_t x, int32_t y) const {
+    return &sheet[(size_t(cell.top + y) * sheetWidth + cell.left + x) * 4];
+  }
+};
+
+FontGlyph LoadGlyph(char c) {
+  BitmapFont font;
+  Image image;
+  FontGlyph glyph;
+  GlyphHit hit;
+  if (!font.Load(90, 89, &ExeResources()) || !image.LoadFromResource(90, &ExeResources()) ||
+      !font.Metrics().glyphs->Lookup(static_cast<unsigned char>(c), 0, hit))
+    return glyph;
+  glyph.sheet = TopDownPixels(image);
+  glyph.sheetWidth = image.width;
+  const int32_t top = hit.run * font.Metrics().rowHeight;
+  glyph.cell = Rect{hit.xOffset, top, hit.xOffset + hit.width, top + font.Metrics().rowHeight};
+  for (int32_t y = 0; y < glyph.cell.Height(); ++y) {
+    for (int32_t x = 0; x < glyph.cell.Width(); ++x) {
+      if (glyph.At(x, y)[3] != 0) glyph.ink = Rect::Union(glyph.ink, Rect{x, y, x + 1, y + 1});
+    }
+  }
+  return glyph;
+}
+
+const uint8_t* PixelAt(const CrashBoxPicture& picture, int32_t x, int32_t y) {
+  return &picture.pixels[(size_t(y) * picture.width + x) * 4];
+}
+
+bool IsGround(const CrashBoxPicture& picture, int32_t x, int32_t y) {
+  return std::equal(PixelAt(picture, x, y), PixelAt(picture, x, y) + 3, picture.pixels.data());
+}
+
+// What is drawn on the ground in rows [top, bottom) of the box.
+Rect DrawnIn(const CrashBoxPicture& picture, int32_t top, int32_t bottom) {
+  Rect drawn;
+  for (int32_t y = top; y < bottom; ++y) {
+    for (int32_t x = 0; x < picture.width; ++x) {
+      if (!IsGround(picture, x, y)) drawn = Rect::Union(drawn, Rect{x, y, x + 1, y + 1});
+    }
+  }
+  return drawn;
+}
+
+// Each letter has its shape in the font's bitmap: ground where the bitmap is clear, the bitmap's
+// colour where it covers the pixel, and between the two at its edges; a hole or a descender too.
+TEST(CrashReportTest, TheBoxDrawsEachLetterInTheShapeOfItsBitmap) {
+  for (const char c : {'@', 'g', 'W', '%'}) {
+    const FontGlyph glyph = LoadGlyph(c);
+    ASSERT_FALSE(glyph.ink.IsEmpty()) << c;
+    const CrashBoxPicture picture = DrawCrashBox(std::string(1, c), ExeResources());
+    ASSERT_GT(picture.width, 0);
+    const Rect drawn = DrawnIn(picture, 0, picture.okButton.top);
+    ASSERT_EQ(drawn.Width(), glyph.ink.Width()) << c;
+    ASSERT_EQ(drawn.Height(), glyph.ink.Height()) << c;
+    int covered = 0;
+    for (int32_t y = 0; y < drawn.Height(); ++y) {
+      for (int32_t x = 0; x < drawn.Width(); ++x) {
+        const uint8_t* bitmap = glyph.At(glyph.ink.left + x, glyph.ink.top + y);
+        const uint8_t* pixel = PixelAt(picture, drawn.left + x, drawn.top + y);
+        for (int channel = 0; channel < 3; ++channel) {
+          const int ground = picture.pixels[channel];
+          const int expected = bitmap[3] == 0 ? ground : bitmap[channel];
+          if (bitmap[3] == 0 || bitmap[3] == 255) {
+            ASSERT_EQ(pixel[channel], expected) << c << " at " << x << "," << y;
+          } else {
+            ASSERT_GE(pixel[channel], std::min(ground, int(bitmap[channel]))) << c << " at " << x << "," << y;
+            ASSERT_LE(pixel[channel], std::max(ground, int(bitmap[channel]))) << c << " at " << x << "," << y;
+          }
+        }
+        covered += bitmap[3] != 0;
+      }
+    }
+    EXPECT_GT(covered, glyph.ink.Width()) << c;
+  }
+}
+
+// The text keeps the same margin from the box's top as the button keeps below it and above the
+// box's bottom edge; the button is centred, and it is drawn where a click answers it.
+TEST(CrashReportTest, TheBoxKeepsOneMarginAboveItsTextAroundItsButton) {
+  BitmapFont font;
+  ASSERT_TRUE(font.Load(90, 89, &ExeResources()));
+  const FontGlyph glyph = LoadGlyph('@');
+  ASSERT_FALSE(glyph.ink.IsEmpty());
+  // Every line starts with the letter whose ink places the text.
+  for (const char* text : {"@", "@\n@ Warning\n@ The last of three lines"}) {
+    const CrashBoxPicture picture = DrawCrashBox(text, ExeResources());
+    ASSERT_GT(picture.width, 0);
+    const Rect& ok = picture.okButton;
+    ASSERT_FALSE(ok.IsEmpty());
+    // Where the first letter's cell lies, from where its ink is.
+    const Rect ink = DrawnIn(picture, 0, ok.top);
+    const int32_t margin = ink.top - glyph.ink.top;
+    EXPECT_EQ(ink.left - glyph.ink.left, margin) << text;
+    const int32_t lines = static_cast<int32_t>(std::count(text, text + std::strlen(text), '\n')) + 1;
+    const int32_t textBottom = margin + lines * font.Metrics().rowHeight;
+    EXPECT_EQ(ok.top - textBottom, margin) << text;
+    EXPECT_EQ(picture.height - ok.bottom, margin) << text;
+    EXPECT_LE(std::abs(ok.left - (picture.width - ok.right)), 1) << text;
+    // Below the text nothing is drawn but the button, and all of the button's place is drawn on.
+    const Rect button = DrawnIn(picture, textBottom, picture.height);
+    EXPECT_TRUE(button == ok) << text << ": drawn " << button.left << "," << button.top << "," << button.right << ","
+                              << button.bottom;
   }
 }
 

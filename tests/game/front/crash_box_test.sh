@@ -4,9 +4,10 @@
 # and its own program shows the box, though another program was renamed over its file or the
 # file was removed meanwhile, and though its standard error stream is a pipe whose reader has
 # gone or one full that nobody reads. The box must show on the screen exactly the box of the report
-# saved, with the game's window withdrawn; stay 12 s later; end the game by its fault on Return;
-# and go with the game when the game is killed outright. In play, a standard error stream whose
-# reader has gone costs nothing: the window's close still ends the game with success.
+# saved, with the game's window withdrawn; stay 12 s later, on a busy machine and though the game
+# is sent its fault again meanwhile; end the game by its fault on Return; and go with the game
+# when the game is killed outright. In play, a standard error stream whose reader has gone costs
+# nothing: the window's close still ends the game with success.
 # Every wait polls for the state it needs, within a bound far above what a loaded machine takes.
 # Usage: crash_box_test.sh <program> <crash_box_on_screen>
 set -u
@@ -76,16 +77,26 @@ status=$?
 [ "$status" -eq 0 ] || fail "the window's close ended the game with $status"
 
 # 2. Another program renamed over the game's file, as a package's upgrade does: the box is still
-# the game's own, and the other program never starts. Return ends the game by its fault.
+# the game's own, and the other program never starts. Eight processes that never sleep keep the
+# machine busy from the crash on, and the game is sent its fault again once the box shows (as a
+# script that repeats its kill does): the box stays until Return, which ends the game by its fault.
 start_game renamed
 printf '#!/bin/sh\ntouch "%s"\nexec sleep 600\n' "$work/other-started" >"$work/bin/other"
 chmod +x "$work/bin/other"
 mv -f "$work/bin/other" "$game"
+busy=()
+for _ in 1 2 3 4 5 6 7 8; do
+  (while :; do :; done) &
+  busy+=($!)
+done
 crash
 box_pid=$(pgrep -P "$game_pid")
 [ -n "$box_pid" ] || fail "no box process"
+kill -SEGV "$game_pid"
 sleep 12
 "$on_screen" "$report" >/dev/null || fail "the box did not stay"
+[ "$(grep -c '^=\{53\}' "$report")" -eq 1 ] || fail "the fault sent again made a report of its own"
+kill "${busy[@]}"
 [ -e "$work/other-started" ] && fail "the program renamed over the game's was started"
 # The box takes the keyboard itself: the player only presses Return.
 [ "$(xdotool getwindowfocus 2>/dev/null)" = "$box" ] || fail "the box does not have the keyboard"
