@@ -63,11 +63,15 @@ void FullScreenHandshake::FollowState(unsigned long serial) {
 }
 
 void FullScreenHandshake::FollowSize(int32_t width, int32_t height, unsigned long serial) {
-  if (!managerRequest_ || !managerRequest_->fullScreen || serial < managerRequest_->serial) return;
   SDL_Rect screen{};
   const int display = SDL_GetWindowDisplayIndex(window_);
-  if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &screen) == 0 && width >= screen.w && height >= screen.h)
+  if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &screen) != 0) return;
+  const bool whole = width >= screen.w && height >= screen.h;
+  // Only a window that comes to the screen: a manager may tell a full-screen window its size again
+  // before it carries out a leave asked ahead of the request.
+  if (whole && !wholeScreen_ && managerRequest_ && managerRequest_->fullScreen && serial >= managerRequest_->serial)
     managerRequest_->carriedOut = true;
+  wholeScreen_ = whole;
 }
 
 void FullScreenHandshake::FollowOnceUnanswered() {

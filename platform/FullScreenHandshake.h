@@ -22,6 +22,7 @@ public:
   void Attach(SDL_Window* window, bool x11) {
     window_ = window;
     x11_ = x11;
+    wholeScreen_ = false;
   }
   void Detach() { window_ = nullptr; }
   // Makes the game's full-screen request the one to wait for, superseding any before it, unless
@@ -36,8 +37,8 @@ public:
   // change is the manager's own (its key, a tiling layout).
   void FollowState(unsigned long serial);
   // The window's size as the X server gave it (`serial` as above). The whole screen given after a
-  // request for full screen is the window manager carrying it out, whatever it lists by the time
-  // its word of that is read: a leave read after it is its own.
+  // request for full screen, to a window that had less, is the window manager carrying it out,
+  // whatever it lists by the time its word of that is read: a leave read after it is its own.
   void FollowSize(int32_t width, int32_t height, unsigned long serial);
   // Once a request's wait has run out, what the window manager lists is the truth. Looked at
   // whenever the game looks for messages.
@@ -57,6 +58,8 @@ private:
   bool x11_ = false;
   // Full screen as the window manager listed it at its state's last change.
   bool managerListed_ = false;
+  // Whether the window had the whole screen at the last size the X server gave it.
+  bool wholeScreen_ = false;
   // The game's last full-screen request while it waits for the window manager to list it.
   struct ManagerRequest {
     bool fullScreen;
