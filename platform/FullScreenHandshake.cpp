@@ -24,6 +24,7 @@ bool FullScreenHandshake::RequestWaitedOut() const {
 }
 
 void FullScreenHandshake::Ask(bool fullScreen) {
+  asked_ = fullScreen;
   // Only an X window manager lists the window's state. A Wayland compositor lists nothing, and a
   // wait for it to would run out and take the game out of the full screen it was given.
   if (!x11_) return;
@@ -88,6 +89,15 @@ void FullScreenHandshake::FollowListing(bool listed) {
   const bool minimized = window_ != nullptr && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0;
   if (listed == game || minimized) return;
   queue_.Post(WindowMessage{WM_SYSCOMMAND, listed ? SC_MAXIMIZE : SC_RESTORE, 0});
+}
+
+void FullScreenHandshake::FollowCompositor() {
+  if (!wayland_ || window_ == nullptr) return;
+  const bool given = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (given == asked_) return;
+  // Told once: the game's answer asks what it was given.
+  asked_ = given;
+  queue_.Post(WindowMessage{WM_SYSCOMMAND, given ? SC_MAXIMIZE : SC_RESTORE, 0});
 }
 
 bool FullScreenHandshake::ManagerFullScreen() const {

@@ -1,7 +1,8 @@
 #pragma once
-// The game's full screen as the window manager of an X server lists it. A request of the game's
-// waits for the window manager to list what it asks, however late it answers; a change it makes
-// of its own accord (its key, a tiling layout) goes to the game as a maximise or a leave.
+// The game's full screen as the window manager of an X server lists it, or as a Wayland
+// compositor gives it. A request of the game's waits for the window manager to list what it asks,
+// however late it answers; a change it makes of its own accord (its key, a tiling layout) goes to
+// the game as a maximise or a leave.
 #include <SDL.h>
 
 #include <cstdint>
@@ -18,10 +19,12 @@ public:
   // Posts the window manager's own changes to `queue`.
   explicit FullScreenHandshake(MessageQueue& queue) : queue_(queue) {}
 
-  // The window whose state is followed (`x11`: on an X server).
-  void Attach(SDL_Window* window, bool x11) {
+  // The window whose state is followed (`x11`: on an X server; `wayland`: on a Wayland
+  // compositor).
+  void Attach(SDL_Window* window, bool x11, bool wayland) {
     window_ = window;
     x11_ = x11;
+    wayland_ = wayland;
     wholeScreen_ = false;
   }
   void Detach() { window_ = nullptr; }
@@ -43,6 +46,10 @@ public:
   // Once a request's wait has run out, what the window manager lists is the truth. Looked at
   // whenever the game looks for messages.
   void FollowOnceUnanswered();
+  // A Wayland compositor's full screen is SDL's record of the window's: SDL takes each state the
+  // compositor gives the window. One other than the game's last request is the compositor's own
+  // (its key). Looked at as the window changes.
+  void FollowCompositor();
 
 private:
   // Whether the wait of the request of the game's that waits for the window manager has run out:
@@ -56,6 +63,9 @@ private:
   MessageQueue& queue_;
   SDL_Window* window_ = nullptr;
   bool x11_ = false;
+  bool wayland_ = false;
+  // The game's last full-screen request, or the compositor's own full screen since.
+  bool asked_ = false;
   // Full screen as the window manager listed it at its state's last change.
   bool managerListed_ = false;
   // Whether the window had the whole screen at the last size the X server gave it.

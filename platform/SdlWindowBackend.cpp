@@ -14,6 +14,7 @@
 #include "platform/WaylandDisplay.h"
 #include "platform/WindowMessages.h"
 #include "platform/X11ErrorHandlers.h"
+#include "platform/X11PaintWindow.h"
 #include "platform/X11WindowManager.h"
 
 namespace {
@@ -76,8 +77,8 @@ bool SdlWindowBackend::CreateMainWindow(std::string_view title, int32_t width, i
   window_ = SDL_CreateWindow(ToUtf8(title).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                              width, height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE | WaylandWindowFlags());
   if (window_ == nullptr) return false;
-  handshake_.Attach(window_, x11_);
-  size_.Attach(window_, x11_, width, height);
+  handshake_.Attach(window_, x11_, wayland_);
+  size_.Attach(window_, x11_, wayland_, width, height);
   bell_.Attach(window_);
   FollowWindowForCrashBox(window_);
   translator_.SetClientSize(width, height);
@@ -131,8 +132,12 @@ bool SdlWindowBackend::SetFullScreen(bool on, int32_t width, int32_t height) {
     translator_.SetClientSize(w, h);
     return true;
   }
-  // The window manager carries out full screen only for a window on the screen.
-  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) == 0) SDL_ShowWindow(window_);
+  // The window manager carries out full screen only for a window on the screen, which under a
+  // compositor's X server is one that shows something.
+  if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN) == 0) {
+    SDL_ShowWindow(window_);
+    X11PaintWindowBlack(window_);
+  }
   if (width > 0 && height > 0) {
     SDL_DisplayMode wanted{};
     wanted.w = width;
@@ -198,6 +203,7 @@ bool SdlWindowBackend::GetDesktopMode(int32_t& width, int32_t& height, int32_t& 
 void SdlWindowBackend::Translate(const SDL_Event& event) {
   if (event.type == SDL_QUIT && wayland_ && WaylandConnectionLost(window_)) DisplayLoss::End(WaylandDisplayName());
   if (event.type == SDL_WINDOWEVENT && window_ != nullptr && event.window.windowID == SDL_GetWindowID(window_)) {
+    handshake_.FollowCompositor();
     if (!size_.FollowWindowManager(event.window)) return;
   } else if (unsigned long serial = 0; X11WindowManagerStateChanged(event, window_, serial)) {
     size_.FollowMaximiseTakenAway();

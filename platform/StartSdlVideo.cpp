@@ -4,10 +4,21 @@
 #include <errno.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "platform/VideoDriverOrder.h"
 #include "platform/WaylandDisplay.h"
+
+namespace {
+
+// Drivers that draw where no one sees: SDL's own pick ends there when it finds no display, and a
+// game running unseen would look to the player like one that never started.
+bool ShowsNothing(const char* driver) {
+  return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+}  // namespace
 
 bool StartSdlVideo() {
   const char* requested = SDL_GetHint(SDL_HINT_VIDEODRIVER);
@@ -27,6 +38,14 @@ bool StartSdlVideo() {
     }
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver.c_str(), SDL_HINT_OVERRIDE);
     started = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (started && driver.empty() && ShowsNothing(SDL_GetCurrentVideoDriver())) {
+      failures += "\n  any other: none shows a window (SDL found only its ";
+      failures += SDL_GetCurrentVideoDriver();
+      failures += " driver)";
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      started = false;
+      continue;
+    }
     if (started) break;
     failures += "\n  ";
     failures += driver.empty() ? "any other" : driver;

@@ -5,9 +5,10 @@
 #include "platform/X11WindowManager.h"
 #include "platform/X11WindowSize.h"
 
-void WindowSizeFollower::Attach(SDL_Window* window, bool x11, int32_t width, int32_t height) {
+void WindowSizeFollower::Attach(SDL_Window* window, bool x11, bool wayland, int32_t width, int32_t height) {
   window_ = window;
   x11_ = x11;
+  wayland_ = wayland;
   windowedWidth_ = width;
   windowedHeight_ = height;
 }
@@ -33,7 +34,8 @@ void WindowSizeFollower::FollowRealSize() {
 }
 
 bool WindowSizeFollower::ManagerOffersSizes() const {
-  return !x11_ || X11WindowManagerOffers(window_, "_NET_WM_ACTION_RESIZE") ||
+  if (!x11_) return !wayland_;
+  return X11WindowManagerOffers(window_, "_NET_WM_ACTION_RESIZE") ||
          X11WindowManagerOffers(window_, "_NET_WM_ACTION_MAXIMIZE_VERT");
 }
 

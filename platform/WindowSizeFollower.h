@@ -16,8 +16,9 @@ public:
   // Posts the player's maximise to `queue`.
   explicit WindowSizeFollower(MessageQueue& queue) : queue_(queue) {}
 
-  // The window followed (`x11`: on an X server), whose windowed size is `width` x `height`.
-  void Attach(SDL_Window* window, bool x11, int32_t width, int32_t height);
+  // The window followed (`x11`: on an X server; `wayland`: on a Wayland compositor), whose
+  // windowed size is `width` x `height`.
+  void Attach(SDL_Window* window, bool x11, bool wayland, int32_t width, int32_t height);
   void Detach() { window_ = nullptr; }
 
   // The size the window really has, which SDL's own record of it may not be.
@@ -26,7 +27,8 @@ public:
   // picture's place are made from.
   void FollowRealSize();
   // A window not in full screen keeps its windowed size, whatever a window manager that lets it
-  // be resized made of it, unless the window manager holds it in full screen or maximised.
+  // be resized made of it, unless the window manager holds it in full screen or maximised. On
+  // Wayland the compositor's size is the window's.
   void KeepWindowedSize();
   // Follows a change of the window's state or size; false when the game is not to hear of it (a
   // layout's maximise).
@@ -39,7 +41,9 @@ public:
 private:
   // Whether the window manager offers the player a resize or a maximise of the window out of full
   // screen; one that offers neither gives the window a size of its own, which is then the
-  // window's.
+  // window's. A Wayland compositor tells only the size it gives the window, its layout's (a tiling
+  // one's tile, which shows a larger surface cut) or the player's: the window takes it, and the
+  // picture fills it 4:3 as in a tiling X window manager's tile.
   bool ManagerOffersSizes() const;
   // Whether the window manager lays the window out itself, as a tiling one does: it publishes the
   // actions it offers, and they hold neither a resize nor a maximise. Its maximise is only the
@@ -49,6 +53,7 @@ private:
   MessageQueue& queue_;
   SDL_Window* window_ = nullptr;
   bool x11_ = false;
+  bool wayland_ = false;
   int32_t windowedWidth_ = 0;
   int32_t windowedHeight_ = 0;
   // Until when a maximise that the window manager was asked to take away waits for the window's

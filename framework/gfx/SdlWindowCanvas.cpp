@@ -22,18 +22,27 @@ std::unique_ptr<SdlWindowCanvas> SdlWindowCanvas::Create(SDL_Window* window, Kin
     // SDL asked for a window surface decides once per video start whether it is its driver's own
     // or a texture on a renderer of SDL's; the driver's own keeps the 3D drivers out of the
     // process and sends X11 only the rectangles named. A driver with none (Wayland) then has no
-    // surface at all, and a texture of our own stands in for it.
+    // surface at all: its buffers, or a texture of our own, stand in for it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (kind == Kind::Any && SDL_GetWindowSurface(window)) {
-        return std::unique_ptr<SdlWindowCanvas>(new SdlWindowCanvas(window, nullptr));
+    if (kind == Kind::Any) {
+        if (std::unique_ptr<WaylandShmSurface> wayland = WaylandShmSurface::Create(window)) {
+            // A renderer left on the window would draw over what the buffers show.
+            if (SDL_Renderer* previous = SDL_GetRenderer(window)) SDL_DestroyRenderer(previous);
+            return std::unique_ptr<SdlWindowCanvas>(new SdlWindowCanvas(window, nullptr, std::move(wayland)));
+        }
+        if (SDL_GetWindowSurface(window)) {
+            return std::unique_ptr<SdlWindowCanvas>(new SdlWindowCanvas(window, nullptr, nullptr));
+        }
     }
     if (SDL_Renderer* previous = SDL_GetRenderer(window)) SDL_DestroyRenderer(previous);
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
     if (!renderer) return nullptr;
-    return std::unique_ptr<SdlWindowCanvas>(new SdlWindowCanvas(window, renderer));
+    return std::unique_ptr<SdlWindowCanvas>(new SdlWindowCanvas(window, renderer, nullptr));
 }
 
-SdlWindowCanvas::SdlWindowCanvas(SDL_Window* window, SDL_Renderer* renderer) : window_(window), renderer_(renderer) {
+SdlWindowCanvas::SdlWindowCanvas(SDL_Window* window, SDL_Renderer* renderer,
+                                 std::unique_ptr<WaylandShmSurface> wayland)
+    : window_(window), renderer_(renderer), wayland_(std::move(wayland)) {
     SDL_AddEventWatch(&SdlWindowCanvas::WatchEvents, this);
 }
 
@@ -54,6 +63,20 @@ int SdlWindowCanvas::WatchEvents(void* self, SDL_Event* event) {
     return 0;
 }
 
+bool SdlWindowCanvas::MakePicture(int32_t width, int32_t height, Uint32 format) {
+    pictureFormat_ = MasksOf(format);
+    pitch_ = (width * SDL_BYTESPERPIXEL(format) + 3) & ~3;
+    try {
+        picture_.assign(static_cast<size_t>(pitch_) * static_cast<size_t>(height), 0);
+    } catch (const std::bad_alloc&) {
+        picture_.clear();
+        return false;
+    }
+    width_ = width;
+    height_ = height;
+    return true;
+}
+
 bool SdlWindowCanvas::MakeTexture(int32_t width, int32_t height) {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = nullptr;
@@ -72,22 +95,16 @@ bool SdlWindowCanvas::MakeTexture(int32_t width, int32_t height) {
     if (SDL_ISPIXELFORMAT_FOURCC(format)) return false;
     texture_ = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!texture_) return false;
-    textureFormat_ = MasksOf(format);
-    pitch_ = (width * SDL_BYTESPERPIXEL(format) + 3) & ~3;
-    try {
-        picture_.assign(static_cast<size_t>(pitch_) * static_cast<size_t>(height), 0);
-    } catch (const std::bad_alloc&) {
+    if (!MakePicture(width, height, format)) {
         SDL_DestroyTexture(texture_);
         texture_ = nullptr;
         return false;
     }
-    width_ = width;
-    height_ = height;
     return true;
 }
 
 bool SdlWindowCanvas::GetPixels(Pixels& pixels) {
-    if (!renderer_) {
+    if (!renderer_ && !wayland_) {
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
         if (!surface || !surface->pixels) return false;
         pixels.fresh = stale_ || surface != surface_ || surface->pixels != surfacePixels_ || surface->w != width_ ||
@@ -106,15 +123,21 @@ bool SdlWindowCanvas::GetPixels(Pixels& pixels) {
     }
     int width = 0;
     int height = 0;
-    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0 || width <= 0 || height <= 0) return false;
-    pixels.fresh = stale_ || !texture_ || width != width_ || height != height_;
-    if (pixels.fresh && !MakeTexture(width, height)) return false;
+    if (wayland_) SDL_GetWindowSizeInPixels(window_, &width, &height);
+    else if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
+    if (width <= 0 || height <= 0) return false;
+    pixels.fresh = stale_ || picture_.empty() || width != width_ || height != height_;
+    if (pixels.fresh) {
+        // The buffers' format: bytes blue, green, red, then one unused.
+        const bool made = wayland_ ? MakePicture(width, height, SDL_PIXELFORMAT_XRGB8888) : MakeTexture(width, height);
+        if (!made) return false;
+    }
     stale_ = false;
     pixels.data = picture_.data();
     pixels.pitch = pitch_;
     pixels.width = width_;
     pixels.height = height_;
-    pixels.format = textureFormat_;
+    pixels.format = pictureFormat_;
     return true;
 }
 
@@ -125,6 +148,8 @@ bool SdlWindowCanvas::Present() {
 }
 
 bool SdlWindowCanvas::Show(const std::vector<Rect>& rects) {
+    // Wayland's buffers may hold changes back for a buffer to come free, which any call sends.
+    if (wayland_) return wayland_->Show(picture_.data(), pitch_, width_, height_, rects);
     if (rects.empty()) return true;
     if (!renderer_) {
         std::vector<SDL_Rect> sdl;
@@ -133,7 +158,7 @@ bool SdlWindowCanvas::Show(const std::vector<Rect>& rects) {
         return SDL_UpdateWindowSurfaceRects(window_, sdl.data(), static_cast<int>(sdl.size())) == 0;
     }
     if (!texture_) return false;
-    const int32_t bytes = textureFormat_.bitsPerPixel / 8;
+    const int32_t bytes = pictureFormat_.bitsPerPixel / 8;
     for (const Rect& r : rects) {
         const SDL_Rect area = ToSdl(r);
         const uint8_t* from = picture_.data() + static_cast<int64_t>(r.top) * pitch_ + static_cast<int64_t>(r.left) * bytes;
@@ -143,11 +168,13 @@ bool SdlWindowCanvas::Show(const std::vector<Rect>& rects) {
 }
 
 bool SdlWindowCanvas::ShowAll() {
+    if (wayland_) return wayland_->Show(picture_.data(), pitch_, width_, height_, {Rect{0, 0, width_, height_}});
     if (!renderer_) return SDL_UpdateWindowSurface(window_) == 0;
     return texture_ && SDL_UpdateTexture(texture_, nullptr, picture_.data(), pitch_) == 0 && Present();
 }
 
 bool SdlWindowCanvas::SetVSync(bool on) {
-    // A window surface is sent as it is drawn; only a renderer can wait for the blank.
+    // A window surface or a Wayland buffer is sent as it is drawn; only a renderer can wait for
+    // the blank.
     return renderer_ ? SDL_RenderSetVSync(renderer_, on ? 1 : 0) == 0 : !on;
 }

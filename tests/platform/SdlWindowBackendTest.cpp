@@ -26,6 +26,7 @@
 #include "platform/CrashHandler.h"
 #include "platform/DisplayLoss.h"
 #include "platform/SdlPictureBox.h"
+#include "platform/StartSdlVideo.h"
 #include "platform/VideoDriverOrder.h"
 #include "platform/WindowMessages.h"
 #include "platform/X11ErrorHandlers.h"
@@ -298,6 +299,24 @@ TEST_F(SdlWindowBackendTest, MessageBoxWithoutADisplayAnswersTheFirstButton) {
   setenv("QUILLOMAR_TEST", "1", 1);
   EXPECT_EQ(backend.MessageBox("text", "Quillomar", MB_OK | MB_ICONHAND), IDOK);
   EXPECT_EQ(backend.MessageBox("keep?", "Quillomar", MB_YESNO), IDYES);
+}
+
+// Started where there is no display at all (a remote shell), SDL's own pick would end at its
+// offscreen driver and the game would run where no one sees it.
+TEST(StartSdlVideo, WithNoDisplayAnywhereNoDriverThatShowsNothingStarts) {
+  EnvironmentGuard display{"DISPLAY"}, wayland{"WAYLAND_DISPLAY"}, driver{"SDL_VIDEODRIVER"}, runtime{"XDG_RUNTIME_DIR"};
+  ScratchFolder emptyRuntime;
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("SDL_VIDEODRIVER");
+  setenv("XDG_RUNTIME_DIR", emptyRuntime.Path().c_str(), 1);
+  if (StartSdlVideo()) {
+    // A machine whose console SDL can draw on has a driver that shows the game.
+    const std::string started = SDL_GetCurrentVideoDriver();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    EXPECT_NE(started, "offscreen");
+    EXPECT_NE(started, "dummy");
+  }
 }
 
 TEST_F(SdlWindowBackendTest, CursorsAreMadeAndCheckedForSize) {

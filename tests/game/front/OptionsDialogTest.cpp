@@ -211,7 +211,9 @@ TEST_F(OptionsDialogTest, ASwitchMadeWhileTheBoxIsOpenIsKeptByOk) {
         for (bool full : {true, false}) {
             OptionsDialog* d = Open(false);
             f.ui.manager.SetFullscreen(full, true);
-            if (wide) EXPECT_EQ(d->GetWideScreenBox()->IsVisible(), full);
+            if (wide) {
+                EXPECT_EQ(d->GetWideScreenBox()->IsVisible(), full);
+            }
             d->SendCommand(OptionsDialog::kOk);
             EXPECT_EQ(f.ui.display.IsFullScreen(), full) << wide;
         }

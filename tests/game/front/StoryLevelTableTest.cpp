@@ -108,9 +108,10 @@ TEST(StoryLevelTable, EveryStoryLevelDealsSolvableAtItsOwnPercentAndSeedTheFirst
         for (Tile* tile = layout.First(); tile; tile = layout.Next()) kinds.push_back(tile->kind);
         // The second level's seasons are one group of four, whose tiles take their faces in the
         // reverse of the order the search recorded them, as groups take their kinds.
-        if (level == 1)
+        if (level == 1) {
             EXPECT_EQ((std::vector<TileKind>{kinds[5], kinds[21], kinds[26], kinds[39]}),
                       (std::vector<TileKind>{35, 37, 38, 36}));
+        }
         if (level > 0) continue;
         // The groups the search takes first from the full board get their kinds first. These
         // kinds were worked out from the seed by following the dealing rules by hand.

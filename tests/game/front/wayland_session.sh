@@ -141,7 +141,15 @@ session_input() {
 
 session_input_taken() { [ "$(grep -c '^done$' "$session_folder/input.out")" -ge "$session_input_sent" ]; }
 
-session_click() { session_input "move $1 $2" "down 272" "up 272"; }
+# The pointer's move and its button go to the tool in one write, so the compositor takes them
+# together: past sway's hide_cursor timeout between the two, the hidden pointer comes back at the
+# button where it was before the move, and the click lands there.
+session_click() {
+  printf 'move %s %s\ndown 272\nup 272\n' "$1" "$2" >&"$session_input_fd"
+  session_input_sent=$((session_input_sent + 3))
+  session_until session_input_taken ||
+    session_fail "the input tool did not take a click at $1 $2: $(cat "$session_folder/input.out")"
+}
 
 session_keys() {
   local key released=()

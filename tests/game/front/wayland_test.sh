@@ -8,23 +8,31 @@
 #     software path, in full screen; a click on Quit where the full screen shows it ends it;
 #  3. sway, natively, with no helper program on the path: a crash shows the game's own box over
 #     the whole output, the game waits for it, and Return on it ends the game by its fault;
-#  4. sway, natively: the compositor's end ends the game with status 69, what a quit keeps kept;
-#  5. sway through XWayland: the game runs as an X client; started in a window it stays one in its
-#     tile, though sway lists it as maximised, and keeps it at the close; the compositor's end is
-#     the X display's, status 69 too;
-#  6. weston, which offers no seat (on which SDL's Wayland video crashes): alone, the game says why
+#  4. sway, natively: the software path's present, fed changes part by part, shows exactly what a
+#     whole present would (a helper program's frame, scaled into the window's tile);
+#  5. sway, natively, on the software path: the tile, halved by a neighbour to 636 px wide and
+#     narrowed to 436, shows the whole picture 4:3 between black bars; a click on Options at its
+#     scaled place opens it, and OK there closes it; sway's own full screen then is the game's,
+#     kept by a click on Quit;
+#  6. sway, natively: the compositor's end ends the game with status 69, what a quit keeps kept;
+#  7. sway through XWayland: the game runs as an X client; started in a window it stays one in its
+#     tile, though sway lists it as maximised, and keeps it at the close; started in full screen
+#     it is full screen and stays so; the compositor's end is the X display's, status 69 too;
+#  8. weston, which offers no seat (on which SDL's Wayland video crashes): alone, the game says why
 #     no video driver started and ends with status 1; with XWayland it runs through X; a fault as
 #     SDL's video starts leaves its report in Error.txt.
 # Every wait polls for the state it needs, within a bound far above what a loaded machine takes;
 # only a state that must last is looked at again after a fixed time.
 # A failure keeps, in the folder named last (emptied at the start), the screen as it failed and
 # each game's output, SDL's log of its events among it.
-# Usage: wayland_test.sh <program> <input tool> <crash preload> <folder for a failure's traces>
+# Usage: wayland_test.sh <program> <input tool> <crash preload> <present tool> <folder for a
+# failure's traces>
 set -u
 program=$1
 input_tool=$2
 crash_preload=$3
-traces=$4
+present_tool=$4
+traces=$5
 here=$(dirname "$0")
 . "$here/test_harness.sh"
 . "$here/wayland_session.sh"
@@ -41,7 +49,7 @@ fail() {
   exit 1
 }
 session_fail() { fail "$@"; }
-need_tools sway weston Xwayland grim xhost xprop xdotool setpriv /usr/bin/python3
+need_tools sway weston weston-flower Xwayland grim xhost xprop xdotool setpriv /usr/bin/python3
 need_pack "$program"
 picture=$here/window_picture.py
 settings_of() { echo "$work/$1/config/Fennlow/Quillomar/settings.ini"; }
@@ -62,7 +70,7 @@ start_game() {
   chmod 700 "$QUILLOMAR_HOME"
   # shellcheck disable=SC2059
   printf "$settings" >"$(settings_of "$name")"
-  # SDL's log of the game's events tells a click when the pointer has left the window.
+  # SDL's log of the game's events goes with a failure's traces.
   env -u SDL_VIDEODRIVER QUILLOMAR_TEST=1 SDL_AUDIODRIVER=dummy SDL_EVENT_LOGGING=1 "${variables[@]}" "$program" \
     "${options[@]}" >"$work/$name.out" 2>&1 &
   game=$!
@@ -75,33 +83,30 @@ ended_with() {
   {
     while kill -0 "$game" && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
   } 2>/dev/null
-  kill -0 "$game" 2>/dev/null && fail "the game $name did not end"
+  kill -0 "$game" 2>/dev/null && fail "the game $name did not end: $(cat "$work/$name.out")"
   { wait "$game"; } 2>/dev/null
   status=$?
-  [ "$status" -eq "$expected" ] || fail "the game $name ended with $status, not $expected"
+  [ "$status" -eq "$expected" ] || fail "the game $name ended with $status, not $expected: $(cat "$work/$name.out")"
 }
-
-# A click at a point of the output where sway has its pointer. Sway hides its pointer once it
-# stands still, which takes it off the window under it, and shows it again at the next press,
-# where that window gets it anew: the press waits for the game to have been told that the pointer
-# left, so that every click takes that road, whatever the load. A pointer the game held in its
-# window would come back where it was held, and the click land there.
-click() {
-  local told
-  told=$(wc -l <"$work/$name.out")
-  session_input "move $1 $2"
-  session_until grep_after "$told" SDL_WINDOWEVENT_LEAVE || fail "the game $name was not told that the pointer left"
-  session_input "down 272" "up 272"
-}
-
-# Whether the game's output, past its first lines (that many), holds the text.
-grep_after() { tail -n "+$(($1 + 1))" "$work/$name.out" | grep -q "$2"; }
 
 # The place of the game's window on sway: shell, full-screen mode, x, y, width, height.
 window_place() { read -r shell mode x y width height <<<"$(session_window "$game")"; }
 
 # The Quit button's middle in the 800x600 picture.
 quit_x=578 quit_y=540
+
+# The picture's place in the window's place (window_place): its largest centred 4:3 part, rounded
+# as the game rounds it. Sets shown_x, shown_y (on the screen), shown_width and shown_height.
+picture_place() {
+  shown_width=$(((8 * height + 3) / 6)) shown_height=$height
+  if [ "$shown_width" -gt "$width" ]; then
+    shown_width=$width shown_height=$(((6 * width + 4) / 8))
+  fi
+  shown_x=$((x + (width - shown_width) / 2)) shown_y=$((y + (height - shown_height) / 2))
+}
+
+# Clicks where the picture's place shows a point of the 800x600 picture.
+click_picture() { session_click $((shown_x + $1 * shown_width / 800)) $((shown_y + $2 * shown_height / 600)); }
 
 # 1. Natively, in a window.
 session_start sway "$input_tool"
@@ -111,10 +116,11 @@ name=window
 start_game $name 'MusicOn=0\nFullScreen=0\nWideScreen=1\n' SDL_VIDEODRIVER=wayland QUILLOMAR_SOFTWARE_3D=1
 session_wait_window "$game" "xdg_shell 0 .*"
 /usr/bin/python3 "$picture" menu grim "$work/menu.png" 240 "$game" || fail "no main menu natively"
-# The window keeps its 800x600 picture, in the middle of its place.
+# The window fills its tile, the picture the tile's largest 4:3 part.
 window_place
-left=$((x + (width - 800) / 2)) top=$((y + (height - 600) / 2))
-/usr/bin/python3 "$picture" cut "$work/menu.png" "$left" "$top" 800 600 "$work/window.png" || fail "no window picture"
+picture_place
+/usr/bin/python3 "$picture" cut "$work/menu.png" "$shown_x" "$shown_y" "$shown_width" "$shown_height" \
+  "$work/window.png" || fail "no window picture"
 session_keys 56 28
 session_wait_window "$game" "xdg_shell 1 0 0 1280 800"
 /usr/bin/python3 "$picture" full-screen grim "$work/window.png" 240 || fail "full screen is wrong natively"
@@ -123,8 +129,8 @@ sleep 10
 session_window_matches "$game" "xdg_shell 1 0 0 1280 800" || fail "full screen did not stay: $(session_window "$game")"
 session_keys 1
 session_wait_window "$game" "xdg_shell 0 .*"
-/usr/bin/python3 "$picture" window grim "$work/window.png" "$left" "$top" 240 || fail "the window did not come back"
-click $((left + quit_x)) $((top + quit_y))
+/usr/bin/python3 "$picture" window grim "$work/window.png" "$shown_x" "$shown_y" 240 || fail "the window did not come back"
+click_picture $quit_x $quit_y
 ended_with 0
 grep -qx 'FullScreen=0' "$(settings_of $name)" || fail "the window was not kept: $(cat "$(settings_of $name)")"
 grep -q '^3DInitError=$' "$(settings_of $name)" || fail "the accelerated path did not start natively"
@@ -136,7 +142,7 @@ start_game $name 'MusicOn=0\nFullScreen=1\nWideScreen=1\n' SDL_VIDEODRIVER=x11 -
 session_wait_window "$game" "xdg_shell 1 0 0 1280 800"
 /usr/bin/python3 "$picture" menu grim "$work/menu.png" 240 "$game" || fail "no main menu after the fall-back"
 shown=$(((800 * 800 + 300) / 600))
-click $(((1280 - shown) / 2 + quit_x * shown / 800)) $((quit_y * 800 / 600))
+session_click $(((1280 - shown) / 2 + quit_x * shown / 800)) $((quit_y * 800 / 600))
 ended_with 0
 grep -qx 'FullScreen=1' "$(settings_of $name)" || fail "full screen was not kept"
 
@@ -156,7 +162,74 @@ kill -0 "$game" 2>/dev/null || fail "the game did not wait for its box"
 session_keys 28
 ended_with $((128 + 11))
 
-# 4. The compositor's end, natively.
+# 4. The native present on buffers of its own, part by part, against a whole present.
+mkfifo "$work/present.in"
+env ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=wayland "$present_tool" "$work/present.ppm" <"$work/present.in" \
+  >"$work/present.out" 2>&1 &
+present=$!
+exec {present_in}>"$work/present.in"
+session_wait_window "$present" "xdg_shell 0 .*"
+read -r shell mode x y width height <<<"$(session_window "$present")"
+echo "$width $height" >&"$present_in"
+session_until grep -q '^shown$' "$work/present.out" || fail "the present helper failed: $(cat "$work/present.out")"
+# Where sway has put the window by now: it may list the window's place before the title bar's.
+read -r shell mode x y width height <<<"$(session_window "$present")"
+/usr/bin/python3 "$picture" same grim "$work/present.ppm" "$x" "$y" 60 || fail "the native present shows another picture"
+exec {present_in}>&-
+wait "$present" || fail "the present helper ended badly: $(cat "$work/present.out")"
+
+# 5. Natively on the software path, the picture fits the window's tile, whatever its size, and
+# follows sway's own full screen.
+name=tiles
+start_game $name 'MusicOn=0\nFullScreen=0\nWideScreen=1\n' SDL_VIDEODRIVER=wayland -no3d
+session_wait_window "$game" "xdg_shell 0 .*"
+/usr/bin/python3 "$picture" menu grim "$work/menu.png" 240 "$game" || fail "no main menu in a tile"
+window_place
+picture_place
+/usr/bin/python3 "$picture" cut "$work/menu.png" "$shown_x" "$shown_y" "$shown_width" "$shown_height" \
+  "$work/tiled.png" || fail "no picture in the tile"
+/usr/bin/python3 "$picture" fitted grim "$work/tiled.png" "$x" "$y" "$width" "$height" 60 ||
+  fail "the tile shows no picture between black bars"
+weston-flower >"$work/neighbour.out" 2>&1 &
+neighbour=$!
+session_wait_window "$game" "xdg_shell 0 [0-9]* [0-9]* 636 [0-9]*"
+window_place
+/usr/bin/python3 "$picture" fitted grim "$work/tiled.png" "$x" "$y" "$width" "$height" 120 ||
+  fail "a tile 636 px wide does not show the whole picture"
+swaymsg "[pid=$game] resize set width 440 px" >/dev/null || fail "sway cannot narrow the tile"
+session_wait_window "$game" "xdg_shell 0 [0-9]* [0-9]* 436 [0-9]*"
+window_place
+/usr/bin/python3 "$picture" fitted grim "$work/tiled.png" "$x" "$y" "$width" "$height" 120 ||
+  fail "a tile 436 px wide does not show the whole picture"
+# Options asks for a player first, as none is made yet; a name opens it.
+picture_place
+grim "$work/screen.png" || fail "cannot read the screen"
+/usr/bin/python3 "$picture" cut "$work/screen.png" "$shown_x" "$shown_y" "$shown_width" "$shown_height" \
+  "$work/narrow.png" || fail "cannot read the narrow tile"
+click_picture 236 540
+/usr/bin/python3 "$picture" changed grim "$work/narrow.png" "$shown_x" "$shown_y" 120 "$work/player.png" ||
+  fail "a click on Options in the narrow tile opened nothing"
+session_keys 30
+session_keys 28
+/usr/bin/python3 "$picture" changed grim "$work/player.png" "$shown_x" "$shown_y" 120 "$work/options.png" ||
+  fail "no Options after the player's name"
+# Its OK closes it.
+click_picture 406 444
+/usr/bin/python3 "$picture" changed grim "$work/options.png" "$shown_x" "$shown_y" 120 "$work/menu.png" ||
+  fail "a click on OK in the narrow tile did not close Options"
+# Sway's own full screen is the game's, and Quit keeps it.
+swaymsg "[pid=$game] fullscreen toggle" >/dev/null || fail "sway cannot make the window full screen"
+session_wait_window "$game" "xdg_shell 1 0 0 1280 800"
+# Wide screen on: the picture 4:3 in the middle of the screen, in either full screen.
+window_place
+picture_place
+click_picture $quit_x $quit_y
+ended_with 0
+grep -qx 'FullScreen=1' "$(settings_of $name)" || fail "sway's full screen was not kept: $(cat "$(settings_of $name)")"
+kill "$neighbour"
+wait "$neighbour" 2>/dev/null
+
+# 6. The compositor's end, natively.
 name=lost
 start_game $name 'MusicOn=0\n' SDL_VIDEODRIVER=wayland
 session_wait_window "$game" "xdg_shell .*"
@@ -165,7 +238,7 @@ ended_with 69
 grep -q '^SoundsVolume=' "$(settings_of $name)" || fail "nothing was kept at the compositor's end"
 session_end
 
-# 5. Through XWayland, SDL's own choice while an X display is there. Started in a window, the game
+# 7. Through XWayland, SDL's own choice while an X display is there. Started in a window, the game
 # stays in its tile, which sway lists as maximised, and keeps the window at its close.
 session_start sway-xwayland "$input_tool"
 name=tiled
@@ -178,16 +251,22 @@ window_place
 swaymsg "[pid=$game] kill" >/dev/null || fail "sway cannot close the window"
 ended_with 0
 grep -qx 'FullScreen=0' "$(settings_of $name)" || fail "the window was not kept: $(cat "$(settings_of $name)")"
+# Started in full screen, the game is full screen, and stays so.
 name=xwayland
-start_game $name 'MusicOn=0\n'
-session_wait_window "$game" "xwayland .*"
-/usr/bin/python3 "$picture" menu grim "$work/menu.png" 240 "$game" || fail "no main menu through XWayland"
+start_game $name 'MusicOn=0\nFullScreen=1\nWideScreen=1\n'
+session_wait_window "$game" "xwayland 1 0 0 1280 800"
+/usr/bin/python3 "$picture" menu grim "$work/menu.png" 240 "$game" || fail "no main menu in full screen through XWayland"
+# Past the game's wait for its request to be carried out, after which a window manager's own
+# state is the game's.
+sleep 10
+session_window_matches "$game" "xwayland 1 0 0 1280 800" || fail "full screen did not stay: $(session_window "$game")"
 session_end_compositor
 ended_with 69
 grep -q '^SoundsVolume=' "$(settings_of $name)" || fail "nothing was kept at the X display's end"
+grep -qx 'FullScreen=1' "$(settings_of $name)" || fail "full screen was not kept"
 session_end
 
-# 6. Weston, with no seat.
+# 8. Weston, with no seat.
 session_start weston "$input_tool"
 name=seatless
 start_game $name 'MusicOn=0\n' SDL_VIDEODRIVER=wayland
@@ -205,4 +284,6 @@ start_game $name 'MusicOn=0\n' SDL_VIDEODRIVER=wayland
 session_until xdotool search --onlyvisible --name '^Quillomar$' >/dev/null || fail "no window through XWayland"
 kill -TERM "$game"
 ended_with 0
+session_end
+
 echo "wayland test passed"

@@ -14,6 +14,15 @@ read back through grim when the display is given as "grim".
       between black bars.
   window_picture.py window <display> <window.png> <x> <y> <seconds>
       Waits until the screen shows the window's picture, as it stands, at that point.
+  window_picture.py fitted <display> <picture.png> <x> <y> <width> <height> <seconds>
+      Waits until that place of the screen shows the picture scaled to the largest centred part
+      of it of the picture's shape, between black bars.
+  window_picture.py same <display> <picture> <x> <y> <seconds>
+      Waits until the screen shows exactly that picture (any format Pillow reads) at that point,
+      each channel of each pixel within 2 of it.
+  window_picture.py changed <display> <before.png> <x> <y> <seconds> <after.png>
+      Waits until the screen at that point shows another picture than before, one that stands
+      still, and writes it.
   window_picture.py box <display> <screen.png> <seconds>
       Waits until the screen is a box covering it, and writes that picture: a light picture
       centred on the box's own dark ground, which fills the rest of the screen.
@@ -35,8 +44,9 @@ BLACK = 8            # no channel above this: a black bar
 BOX_GROUND = (0x20, 0x20, 0x20)  # what a box covering the screen shows around its picture
 LIGHT = 128          # the mean of a light picture is above this
 STANDS = 2.5         # seconds a picture stands still before it counts as a screen,
-RUNS = 1.0           # and seconds of processor time the game spends meanwhile: a game held up
-                     # by the load may leave a fade's step standing for longer than STANDS
+WAKES = 60           # and times the game's main thread has waited meanwhile, a frame's worth
+                     # each (a second's frames): a game held up by the load may leave a fade's
+                     # step standing for longer than STANDS, but runs no frames meanwhile
 
 
 def difference(a, b):
@@ -79,6 +89,18 @@ def processor_time(pid):
     return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
 
+def waits(pid):
+    """How many times the process's main thread has waited of itself."""
+    try:
+        with open(f"/proc/{pid}/status") as status:
+            for line in status:
+                if line.startswith("voluntary_ctxt_switches:"):
+                    return int(line.split()[1])
+    except OSError:
+        pass
+    fail("the game ended")
+
+
 def wait_for_menu(display, seconds, pid):
     start = time.monotonic()
     started = processor_time(pid)
@@ -96,9 +118,9 @@ def wait_for_menu(display, seconds, pid):
         if change >= STILL:
             still_since = None
         elif still_since is None:
-            still_since = (now, ran)
+            still_since = (now, waits(pid))
         # A fade's step stands only while the game is held up; the menu stands while it runs.
-        if (still_since is not None and now - still_since[0] >= STANDS and ran - still_since[1] >= RUNS
+        if (still_since is not None and now - still_since[0] >= STANDS and waits(pid) - still_since[1] >= WAKES
                 and is_scene(picture)):
             return picture
         previous = picture
@@ -160,6 +182,94 @@ def wait_for_window(display, window, x, y, seconds):
     fail(f"the screen does not show the window's picture at {x},{y} (differs by {apart:.1f})")
 
 
+def fitted_fault(place, picture):
+    """Why the place is not the picture scaled to fit it between black bars, or None when it is;
+    the picture's place in it rounded as the game rounds it."""
+    width, height = place.size
+    shown_width, shown_height = (height * picture.width + picture.height // 2) // picture.height, height
+    if shown_width > width:
+        shown_width, shown_height = width, (width * picture.height + picture.width // 2) // picture.width
+    left, top = (width - shown_width) // 2, (height - shown_height) // 2
+    # The bars, less a pixel along the picture's edge, which the filter may tint.
+    bars = [(0, 0, width, top - 1), (0, top + shown_height + 1, width, height),
+            (0, 0, left - 1, height), (left + shown_width + 1, 0, width, height)]
+    for bar in bars:
+        if bar[2] <= bar[0] or bar[3] <= bar[1]:
+            continue
+        brightest = max(high for _, high in place.crop(bar).getextrema())
+        if brightest > BLACK:
+            return f"the bar {bar} is not black (brightest {brightest})"
+    scaled = picture.resize((shown_width, shown_height), Image.BILINEAR)
+    apart = difference(scaled, place.crop((left, top, left + shown_width, top + shown_height)))
+    if apart > SAME_PICTURE:
+        return f"the place does not show the picture scaled to {shown_width}x{shown_height} at {left},{top} " \
+               f"(differs by {apart:.1f})"
+    print(f"fitted: the picture scaled to {shown_width}x{shown_height} at {left},{top}, {apart:.1f} from it")
+    return None
+
+
+def wait_for_fitted(display, picture, x, y, width, height, seconds):
+    start = time.monotonic()
+    fault = "nothing was read"
+    while time.monotonic() - start < seconds:
+        try:
+            fault = fitted_fault(grab(display).crop((x, y, x + width, y + height)), picture)
+        except OSError as error:
+            fail(f"cannot read the display: {error}")
+        if fault is None:
+            return
+        time.sleep(0.3)
+    fail(fault)
+
+
+def same_fault(shown, picture):
+    """Where the shown picture differs from the picture by more than 2 in a channel, or None."""
+    off = ImageChops.difference(shown, picture).point(lambda v: 255 if v > 2 else 0).getbbox()
+    if off is None:
+        return None
+    count = sum(1 for pixel in ImageChops.difference(shown, picture).crop(off).getdata() if max(pixel) > 2)
+    return f"{count} pixels differ, within {off}"
+
+
+def wait_for_same(display, picture, x, y, seconds):
+    start = time.monotonic()
+    fault = "nothing was read"
+    while time.monotonic() - start < seconds:
+        try:
+            fault = same_fault(grab(display).crop((x, y, x + picture.width, y + picture.height)), picture)
+        except OSError as error:
+            fail(f"cannot read the display: {error}")
+        if fault is None:
+            print(f"same: the picture at {x},{y}")
+            return
+        time.sleep(0.3)
+    fail(f"the screen does not show the picture at {x},{y}: {fault}")
+
+
+def wait_for_change(display, before, x, y, seconds):
+    start = time.monotonic()
+    previous = None
+    still_since = None
+    apart = 0.0
+    while time.monotonic() - start < seconds:
+        try:
+            shown = grab(display).crop((x, y, x + before.width, y + before.height))
+        except OSError as error:
+            fail(f"cannot read the display: {error}")
+        now = time.monotonic()
+        apart = difference(shown, before)
+        if apart <= SAME_PICTURE or previous is None or difference(shown, previous) >= STILL:
+            still_since = None
+        elif still_since is None:
+            still_since = now
+        if still_since is not None and now - still_since >= STANDS:
+            print(f"changed: another picture at {x},{y}, {apart:.1f} from the one before")
+            return shown
+        previous = shown
+        time.sleep(0.3)
+    fail(f"the picture at {x},{y} did not change and stand still (the last {apart:.1f} from the one before)")
+
+
 def box_fault(screen):
     """Why the screen is not a light picture centred on the box's ground, or None when it is."""
     box = ImageChops.difference(screen, Image.new("RGB", screen.size, BOX_GROUND)).getbbox()
@@ -202,6 +312,14 @@ def main(argv):
         wait_for_full_screen(argv[2], Image.open(argv[3]).convert("RGB"), float(argv[4]))
     elif len(argv) == 7 and argv[1] == "window":
         wait_for_window(argv[2], Image.open(argv[3]).convert("RGB"), int(argv[4]), int(argv[5]), float(argv[6]))
+    elif len(argv) == 9 and argv[1] == "fitted":
+        x, y, w, h = (int(v) for v in argv[4:8])
+        wait_for_fitted(argv[2], Image.open(argv[3]).convert("RGB"), x, y, w, h, float(argv[8]))
+    elif len(argv) == 7 and argv[1] == "same":
+        wait_for_same(argv[2], Image.open(argv[3]).convert("RGB"), int(argv[4]), int(argv[5]), float(argv[6]))
+    elif len(argv) == 8 and argv[1] == "changed":
+        before = Image.open(argv[3]).convert("RGB")
+        wait_for_change(argv[2], before, int(argv[4]), int(argv[5]), float(argv[6])).save(argv[7])
     elif len(argv) == 5 and argv[1] == "box":
         wait_for_box(argv[2], float(argv[4])).save(argv[3])
     else:

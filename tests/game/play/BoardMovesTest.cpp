@@ -70,8 +70,11 @@ TEST_F(BoardTest, AScoreAndItsPlateFadeTogether)
     h.Frames(1);
     const auto glyphs = h.display.ImagesIn(h.display.LastFrame(), 217);
     ASSERT_FALSE(glyphs.empty());
-    for (const RecordingDisplay::Draw& plate : h.display.LastFrame())
-        if (plate.op == RecordingDisplay::Op::Blend) EXPECT_LE(plate.alpha, glyphs[0].alpha);
+    for (const RecordingDisplay::Draw& plate : h.display.LastFrame()) {
+        if (plate.op == RecordingDisplay::Op::Blend) {
+            EXPECT_LE(plate.alpha, glyphs[0].alpha);
+        }
+    }
 }
 
 TEST_F(BoardTest, IdleHintComesAfterHalfAMinuteWhenThePlayerWantsIt)
