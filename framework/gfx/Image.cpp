@@ -1,5 +1,6 @@
 #include "framework/gfx/Image.h"
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -44,9 +45,19 @@ bool ReadWholeFile(const char* path, std::vector<uint8_t>* out) {
 
 Image::~Image() { Release(); }
 
-void Image::Release() {
+void Image::NewLook() {
+    static std::atomic<uint64_t> next{1};
+    look_ = next++;
+}
+
+void Image::PixelsChanged() {
     DropTextures();
     DropSoftwareCopy();
+    NewLook();
+}
+
+void Image::Release() {
+    PixelsChanged();
     if (ownsPixels) FreeImageStub(pixels);
     pixels = nullptr;
     ownsPixels = false;
@@ -208,6 +219,7 @@ bool Image::LoadResourceKeyed(uint32_t id, uint32_t colorref) {
 
 void Image::SetColourKey(uint32_t colorref) {
     const uint32_t key = SwapRedBlue(colorref & 0xFFFFFF);
+    if (!hasColourKey || key != colourKey) NewLook();
     if (prepared && (!hasColourKey || key != colourKey)) {
         // The prepared forms were made without this key; the next draw makes them anew.
         const bool hadCopy = softwareCopy != nullptr;
@@ -249,8 +261,7 @@ bool Image::OwnRows() {
 }
 
 bool Image::BeginDrawInto() {
-    DropTextures();
-    DropSoftwareCopy();
+    PixelsChanged();
     // Rows in place lie in a resource or a caller's block, which composing must not change.
     if (!OwnRows()) return false;
     originModule_ = nullptr;
@@ -260,8 +271,7 @@ bool Image::BeginDrawInto() {
 }
 
 void Image::Fill(uint32_t colour) {
-    DropTextures();
-    DropSoftwareCopy();
+    PixelsChanged();
     // Only a filled image may be marked top-down: unchanged rows would then be read upside down.
     if (bitsPerPixel != 32 || !OwnRows()) return;
     originModule_ = nullptr;

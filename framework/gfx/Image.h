@@ -22,7 +22,7 @@ struct ImageInfo {
 // tiles or a premultiplied top-down software copy), dropped whenever the pixels change.
 class Image {
 public:
-    Image() = default;
+    Image() { NewLook(); }
     virtual ~Image();
     Image(const Image&) = delete;
     Image& operator=(const Image&) = delete;
@@ -71,6 +71,14 @@ public:
     // Decodes such rows again; true when the image has its rows.
     bool RestorePixels();
 
+    // Names the picture drawing the image shows now: it changes whenever the rows or the colour
+    // key may have changed, and no two pictures ever share one, so two draws of one look at one
+    // place draw the same pixels.
+    uint64_t Look() const { return look_; }
+    // For rows written by hand: what was prepared from the old rows is dropped and the look
+    // changes.
+    void PixelsChanged();
+
     // Rows for the current size and depth from the primitive allocator; false for depths other
     // than 24 and 32 or sizes the allocator refuses.
     bool AllocatePixels();
@@ -96,6 +104,9 @@ public:
     int32_t softwareCopyStep = 0;
 
 private:
+    void NewLook();
+
+    uint64_t look_ = 0;
     // The resource the rows were decoded from, while they still equal it.
     const ResourceModule* originModule_ = nullptr;
     uint32_t originId_ = 0;

@@ -5,7 +5,8 @@
 #include "framework/gfx/FrameSize.h"
 
 // The copy is taken whole: the frame always holds the whole picture.
-bool NullRenderBackend::PresentFrame(const uint8_t* frame, int32_t pitch, const Rect&, const Rect&) {
+bool NullRenderBackend::PresentFrame(const uint8_t* frame, int32_t pitch, const Rect&, const std::vector<Rect>&,
+                                     bool) {
     if (!frame || pitch < kFrameWidth * 4) return false;
     lastFrame_.resize(static_cast<size_t>(kFrameWidth) * kFrameHeight * 4);
     for (int32_t y = 0; y < kFrameHeight; ++y) {

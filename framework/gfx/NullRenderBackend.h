@@ -10,7 +10,7 @@
 class NullRenderBackend : public FrameOnlyBackend {
 public:
     bool PresentFrame(const uint8_t* frame, int32_t pitch, const Rect& dest,
-                      const Rect& changed) override;
+                      const std::vector<Rect>& changed, bool exposed) override;
 
     // The last frame shown, 800x600 pixels of blue, green, red, alpha, top-down; empty before.
     const std::vector<uint8_t>& LastFrame() const { return lastFrame_; }

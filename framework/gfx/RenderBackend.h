@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "framework/gfx/Rect.h"
 
@@ -77,10 +78,12 @@ public:
 
     // Shows `picture` (a render target) or the 32-bit frame (`frame` at `pitch`, 800x600) in
     // `dest` of the window. With vsync the call waits for the vertical blank. Of the frame only
-    // `changed` need be taken anew: the rest is as it was at the last PresentFrame.
+    // the rectangles `changed` need be taken anew: the rest is as it was at the last
+    // PresentFrame. `exposed`: the window lost its picture, which is sent whole; otherwise only
+    // what changed is sent, and nothing when nothing did.
     virtual bool PresentTarget(Texture* picture, const Rect& dest) = 0;
     virtual bool PresentFrame(const uint8_t* frame, int32_t pitch, const Rect& dest,
-                              const Rect& changed) = 0;
+                              const std::vector<Rect>& changed, bool exposed) = 0;
 
     // Whether presenting waits for the vertical blank.
     virtual bool SetVSync(bool on) = 0;

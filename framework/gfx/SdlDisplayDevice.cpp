@@ -4,6 +4,7 @@
 
 #include "framework/core/ResourceModules.h"
 #include "framework/gfx/BitmapFont.h"
+#include "framework/gfx/FrameDamage.h"
 #include "framework/gfx/FrameSize.h"
 #include "framework/gfx/Image.h"
 #include "framework/gfx/ImageDrawContext.h"
@@ -82,11 +83,7 @@ void SdlDisplayDevice::Publish() {
 
 const Rect& SdlDisplayDevice::DrawableArea() const { return clipped_ ? clip_ : kScreen; }
 
-void SdlDisplayDevice::Touch(const Rect& area) {
-    if (!accelerated_) changed_ = Rect::Union(changed_, Rect::Intersect(area, DrawableArea()));
-}
-
-void SdlDisplayDevice::ClipFrame(const Rect* area) {
+void SdlDisplayDevice::Clip(const Rect* area) {
     clipped_ = area != nullptr;
     clip_ = area ? Rect::Intersect(*area, kScreen) : Rect{};
     CurrentImageDrawContext().frameClip = DrawableArea();
@@ -110,6 +107,11 @@ void SdlDisplayDevice::ReleaseAll() {
     backBuffer_ = nullptr;
     cursorRect_ = Rect{};
     clipped_ = false;
+    drawn_.clear();
+    drawnKnown_ = false;
+    drawing_.clear();
+    keeping_ = false;
+    unshown_.assign(1, kScreen);
     backend_.reset();
     FreeImageStub(frame_);
     frame_ = nullptr;
@@ -223,7 +225,6 @@ int32_t SdlDisplayDevice::InitDevice() {
         if (!frame_) return Code(kNoFrame);
         static const uint8_t kBlack[4] = {0, 0, 0, 0xFF};
         FillPixel8u4Stub(kBlack, frame_, framePitch_, kFrameWidth, kFrameHeight);
-        changed_ = kScreen;
     }
     backend_->SetVSync(vsync_);
     Publish();
@@ -268,7 +269,9 @@ bool SdlDisplayDevice::SetVSyncWait(bool on) {
 
 bool SdlDisplayDevice::BeginFrame() {
     if (!EnsureDevice()) return false;
-    if (clipped_) ClipFrame(nullptr);
+    if (clipped_) Clip(nullptr);
+    drawing_.clear();
+    keeping_ = true;
     if (!accelerated_) return true;
     if (!backend_->BeginScene() || !backend_->SetTarget(backBuffer_) || !backend_->SetBlending(false)) {
         ReleaseAll();
@@ -277,22 +280,49 @@ bool SdlDisplayDevice::BeginFrame() {
     return true;
 }
 
+void SdlDisplayDevice::Flush() {
+    if (!keeping_) return;
+    keeping_ = false;
+    // A frame that draws nothing leaves the picture as it is, and so the draws it holds.
+    if (drawing_.empty()) return;
+    // Image drawing reaches the frame through the current context: this device's now.
+    Publish();
+    std::vector<Rect> regions;
+    if (!byRegions_ || !drawnKnown_ || !FindDamage(drawn_, drawing_, regions)) regions.assign(1, kScreen);
+    // The regions are disjoint, so no pixel is drawn twice: each is drawn as the whole frame
+    // draws it, draw by draw in the frame's order.
+    for (const Rect& region : regions) {
+        Clip(&region);
+        for (const DrawOp& op : drawing_) {
+            if (!Rect::Intersect(op.area, region).IsEmpty()) Draw(op);
+        }
+        if (!accelerated_) AddDamage(unshown_, region);
+    }
+    Clip(nullptr);
+    drawn_.swap(drawing_);
+    drawing_.clear();
+    drawnKnown_ = true;
+}
+
 void SdlDisplayDevice::EndFrame() {
-    if (clipped_) ClipFrame(nullptr);
+    Flush();
+    if (clipped_) Clip(nullptr);
     if (accelerated_ && backend_) backend_->EndScene();
 }
 
 int32_t SdlDisplayDevice::Present() {
+    Flush();
     if (!EnsureDevice()) return 0;
     UpdateViewport();
     const Rect dest = stretched_ ? viewport_ : kScreen;
     const bool shown = accelerated_ ? backend_->PresentTarget(backBuffer_, dest)
-                                    : backend_->PresentFrame(frame_, framePitch_, dest, changed_);
+                                    : backend_->PresentFrame(frame_, framePitch_, dest, unshown_, exposed_);
     if (!shown) {
         ReleaseAll();
         return Code(RenderSelfTest::kCallFailed);
     }
-    changed_ = Rect{};
+    unshown_.clear();
+    exposed_ = false;
     return 0;
 }
 
@@ -314,7 +344,10 @@ bool SdlDisplayDevice::LoadImageFile(int32_t id, const char* path) {
     return true;
 }
 
-void SdlDisplayDevice::UnloadImage(int32_t id) { imageCache_.erase(id); }
+void SdlDisplayDevice::UnloadImage(int32_t id) {
+    Flush();
+    imageCache_.erase(id);
+}
 
 Image* SdlDisplayDevice::CreateImage(int32_t width, int32_t height) {
     auto image = std::make_unique<Image>();
@@ -324,6 +357,7 @@ Image* SdlDisplayDevice::CreateImage(int32_t width, int32_t height) {
 }
 
 void SdlDisplayDevice::DestroyImage(Image* image) {
+    Flush();
     auto found = std::find_if(createdImages_.begin(), createdImages_.end(),
                               [image](const std::unique_ptr<Image>& p) { return p.get() == image; });
     if (found != createdImages_.end()) createdImages_.erase(found);
@@ -345,18 +379,21 @@ void SdlDisplayDevice::DrawImageEx(int32_t x, int32_t y, Image* image, const uin
                                    int32_t scaleX, int32_t scaleY, int32_t alpha, Rect& covered) {
     covered = Rect{x, y, x, y};
     if (!image || alpha <= 0) return;
-    alpha = std::min(alpha, 255);
     if (key) image->SetColourKey(*key);
-    const Rect from = source ? *source : Rect{0, 0, image->width, image->height};
-    const bool blend = key || image->bitsPerPixel == 32 || alpha < 255;
-    if (accelerated_ && backend_ && blend) backend_->SetBlending(true);
-    DrawImageToFrame(*image, x, y, from, scaleX, scaleY, alpha);
-    // Drawn, a resource's picture lives in its prepared form; the decoded rows come back from
-    // the resource whenever they are wanted again.
-    image->DropReloadablePixels();
-    if (accelerated_ && backend_ && blend) backend_->SetBlending(false);
-    covered = Rect{x, y, x + MulDiv(from.Width(), scaleX, 100), y + MulDiv(from.Height(), scaleY, 100)};
-    Touch(covered);
+    DrawOp op;
+    op.kind = key ? DrawOp::Kind::KeyedImage : DrawOp::Kind::Image;
+    op.image = image;
+    op.look = image->Look();
+    op.source = source ? *source : Rect{0, 0, image->width, image->height};
+    op.x = x;
+    op.y = y;
+    op.scaleX = scaleX;
+    op.scaleY = scaleY;
+    op.alpha = std::min(alpha, 255);
+    op.colour = key ? *key : 0;
+    covered = Rect{x, y, x + MulDiv(op.source.Width(), scaleX, 100), y + MulDiv(op.source.Height(), scaleY, 100)};
+    op.area = Rect::Intersect(covered, kScreen);
+    Take(op);
 }
 
 void SdlDisplayDevice::DrawImage(int32_t x, int32_t y, Image* image, const Rect* source, int32_t scaleX,
@@ -370,39 +407,82 @@ void SdlDisplayDevice::DrawImageKeyed(int32_t x, int32_t y, Image* image, uint32
 }
 
 void SdlDisplayDevice::FillFrameRect(const Rect* rect, uint32_t colour) {
-    if (!accelerated_) {
-        const Rect area = rect ? Rect::Intersect(*rect, DrawableArea()) : DrawableArea();
-        FillTargetRect(CurrentImageDrawContext().frame, &area, colour);
-        Touch(area);
-        return;
-    }
-    if (!backend_) return;
-    const uint32_t argb = 0xFF000000u | ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
-    backend_->Clear(rect, argb);
+    DrawOp op;
+    op.kind = DrawOp::Kind::Fill;
+    op.colour = colour;
+    op.area = rect ? Rect::Intersect(*rect, kScreen) : kScreen;
+    Take(op);
 }
 
 void SdlDisplayDevice::BlendFrameRect(const Rect* rect, int32_t alpha, uint32_t colour) {
-    Rect r = rect ? *rect : kScreen;
-    if (!accelerated_) {
-        r = Rect::Intersect(r, DrawableArea());
-        BlendTargetRect(CurrentImageDrawContext().frame, r, alpha, colour);
-        Touch(r);
+    DrawOp op;
+    op.kind = DrawOp::Kind::Blend;
+    op.alpha = std::clamp(alpha, 0, 255);
+    op.colour = colour;
+    op.area = rect ? Rect::Intersect(*rect, kScreen) : kScreen;
+    Take(op);
+}
+
+void SdlDisplayDevice::Take(const DrawOp& op) {
+    if (op.area.IsEmpty() || !backend_) return;
+    if (keeping_) {
+        drawing_.push_back(op);
         return;
     }
-    if (!backend_) return;
-    alpha = std::clamp(alpha, 0, 255);
-    const uint32_t argb = (static_cast<uint32_t>(alpha) << 24) | ((colour & 0xFF) << 16) | (colour & 0xFF00) |
-                          ((colour >> 16) & 0xFF);
-    const float l = static_cast<float>(r.left), t = static_cast<float>(r.top);
-    const float rt = static_cast<float>(r.right), b = static_cast<float>(r.bottom);
-    const RenderBackend::Vertex quad[4] = {{l, t, argb, 0, 0}, {l, b, argb, 0, 0}, {rt, t, argb, 0, 0},
-                                           {rt, b, argb, 0, 0}};
-    backend_->SetBlending(true);
-    backend_->DrawQuad(nullptr, quad);
-    backend_->SetBlending(false);
+    Publish();
+    Draw(op);
+    if (!accelerated_) AddDamage(unshown_, Rect::Intersect(op.area, DrawableArea()));
+}
+
+void SdlDisplayDevice::Draw(const DrawOp& op) {
+    switch (op.kind) {
+        case DrawOp::Kind::Image:
+        case DrawOp::Kind::KeyedImage: {
+            Image& image = *op.image;
+            if (op.kind == DrawOp::Kind::KeyedImage) image.SetColourKey(op.colour);
+            const bool blend = op.kind == DrawOp::Kind::KeyedImage || image.bitsPerPixel == 32 || op.alpha < 255;
+            if (accelerated_ && blend) backend_->SetBlending(true);
+            DrawImageToFrame(image, op.x, op.y, op.source, op.scaleX, op.scaleY, op.alpha);
+            // Drawn, a resource's picture lives in its prepared form; the decoded rows come back
+            // from the resource whenever they are wanted again.
+            image.DropReloadablePixels();
+            if (accelerated_ && blend) backend_->SetBlending(false);
+            return;
+        }
+        case DrawOp::Kind::Fill: {
+            if (!accelerated_) {
+                const Rect area = Rect::Intersect(op.area, DrawableArea());
+                FillTargetRect(CurrentImageDrawContext().frame, &area, op.colour);
+                return;
+            }
+            const uint32_t c = op.colour;
+            backend_->Clear(&op.area, 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF));
+            return;
+        }
+        case DrawOp::Kind::Blend: {
+            if (!accelerated_) {
+                Rect area = Rect::Intersect(op.area, DrawableArea());
+                BlendTargetRect(CurrentImageDrawContext().frame, area, op.alpha, op.colour);
+                return;
+            }
+            const uint32_t c = op.colour;
+            const uint32_t argb = (static_cast<uint32_t>(op.alpha) << 24) | ((c & 0xFF) << 16) | (c & 0xFF00) |
+                                  ((c >> 16) & 0xFF);
+            const Rect& r = op.area;
+            const float l = static_cast<float>(r.left), t = static_cast<float>(r.top);
+            const float rt = static_cast<float>(r.right), b = static_cast<float>(r.bottom);
+            const RenderBackend::Vertex quad[4] = {{l, t, argb, 0, 0}, {l, b, argb, 0, 0}, {rt, t, argb, 0, 0},
+                                                   {rt, b, argb, 0, 0}};
+            backend_->SetBlending(true);
+            backend_->DrawQuad(nullptr, quad);
+            backend_->SetBlending(false);
+            return;
+        }
+    }
 }
 
 void SdlDisplayDevice::SaveUnderCursor(Rect& rect) {
+    Flush();
     rect = Rect::Intersect(rect, kScreen);
     if (!accelerated_ || !backend_ || !cursorTexture_) return;
     if (rect.IsEmpty() || rect.Width() > kCursorSize || rect.Height() > kCursorSize) return;
@@ -424,5 +504,6 @@ void SdlDisplayDevice::RestoreUnderCursor() {
 }
 
 bool SdlDisplayDevice::ReadBackBuffer(const Rect& rect, uint8_t* dst, int32_t pitch) {
+    Flush();
     return accelerated_ && backend_ && backend_->SetTarget(backBuffer_) && backend_->ReadPixels(rect, dst, pitch);
 }

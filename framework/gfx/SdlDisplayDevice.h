@@ -9,6 +9,7 @@
 #include "framework/core/String.h"
 #include "framework/gfx/DisplayDevice.h"
 #include "framework/gfx/DisplaySettings.h"
+#include "framework/gfx/DrawOp.h"
 #include "framework/gfx/FrameSize.h"
 #include "framework/gfx/RenderBackend.h"
 
@@ -19,6 +20,10 @@ class WindowBackend;
 // scaled into a picture of the window's size that is kept between presents. Whether the
 // accelerated path is used is decided at every device creation by the renderer self-test and the
 // "HardwareAcceleration" switch. Any failure releases the device; the next frame makes it anew.
+//
+// A frame's draws are kept until its end and compared with those of the frame shown: only the
+// regions where they differ are drawn, each limited to its region and in the frame's order, so
+// the frame comes out as a whole redraw would make it; a present sends only those regions.
 class SdlDisplayDevice : public DisplayDevice {
 public:
     // Makes a backend: `quads` true for the accelerated path's renderer, false for one that only
@@ -64,7 +69,7 @@ public:
     bool BeginFrame() override;
     void EndFrame() override;
     int32_t Present() override;
-    void ClipFrame(const Rect* area) override;
+    void Expose() override { exposed_ = true; }
 
     Image* GetImage(int32_t id, ImageModule module) override;
     bool LoadImageFile(int32_t id, const char* path) override;
@@ -85,6 +90,9 @@ public:
 
     // Whether a device is made now (false after a release until the next frame makes it).
     bool HasDevice() const { return backend_ != nullptr; }
+    // On (the default), a frame draws only where its draws differ from those of the frame it
+    // replaces, and a present sends only that; off, every frame is drawn and sent whole.
+    void SetDrawByRegions(bool on) { byRegions_ = on; }
     bool SetVSyncWait(bool on) override;
     // Drops every image's prepared form and the device; the next frame makes it anew.
     void ReleaseAll();
@@ -104,8 +112,16 @@ private:
     void Publish();
     // The part of the frame the open frame may draw on now.
     const Rect& DrawableArea() const;
-    // Notes that `area` of the software frame may have changed, as far as the clip let it.
-    void Touch(const Rect& area);
+    // Limits the draws to `area` of the frame (null: all of it).
+    void Clip(const Rect* area);
+    // Draws `op` now, within the drawable area.
+    void Draw(const DrawOp& op);
+    // Keeps `op` for the open frame's end, or draws it at once outside a frame (or after its
+    // draws were made): what is drawn then lies outside the frame's draws and is shown as well.
+    void Take(const DrawOp& op);
+    // Draws what the open frame drew so far, where it differs from the frame shown, and from
+    // then on draws at once. Anything that reads the frame or lets an image go comes after it.
+    void Flush();
 
     BackendFactory factory_;
     DisplaySettings& settings_;
@@ -129,8 +145,17 @@ private:
     Rect viewport_{0, 0, kFrameWidth, kFrameHeight};
     bool clipped_ = false;
     Rect clip_;
-    // What of the software frame changed since it was last shown.
-    Rect changed_{0, 0, kFrameWidth, kFrameHeight};
+    bool byRegions_ = true;
+    // The draws the frame's pixels hold, when known (not after the frame was made anew).
+    std::vector<DrawOp> drawn_;
+    bool drawnKnown_ = false;
+    // The open frame's draws, kept until its end.
+    std::vector<DrawOp> drawing_;
+    bool keeping_ = false;
+    // Disjoint areas of the frame changed since the last present.
+    std::vector<Rect> unshown_;
+    // The window lost its picture: the next present sends all of it.
+    bool exposed_ = false;
     bool stretched_ = false;
 
     std::map<int32_t, std::unique_ptr<Image>> imageCache_;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <thread>
 
+#include "framework/gfx/FrameDamage.h"
 #include "framework/gfx/FrameSize.h"
 
 namespace {
@@ -63,7 +64,8 @@ void SdlFrameBackend::Scale(const uint8_t* frame, int32_t pitch, const std::vect
     });
 }
 
-bool SdlFrameBackend::PresentFrame(const uint8_t* frame, int32_t pitch, const Rect& dest, const Rect& changed) {
+bool SdlFrameBackend::PresentFrame(const uint8_t* frame, int32_t pitch, const Rect& dest,
+                                   const std::vector<Rect>& changed, bool exposed) {
     if (!frame || pitch < kFrameWidth * 4) return false;
     SdlWindowCanvas::Pixels window;
     if (!canvas_->GetPixels(window)) return false;
@@ -76,12 +78,11 @@ bool SdlFrameBackend::PresentFrame(const uint8_t* frame, int32_t pitch, const Re
     if (target.bytesPerPixel < 2 || target.bytesPerPixel > 4) return false;
     const Rect whole{0, 0, window.width, window.height};
 
-    if (window.fresh || dest != view_ || !shown_.IsKept()) {
+    if (window.fresh || dest != view_ || !pictured_) {
         view_ = dest;
         if (stretch_.Width() != dest.Width() || stretch_.Height() != dest.Height()) {
             stretch_.SetSize(dest.Width(), dest.Height());
         }
-        if (!shown_.Keep(frame, pitch)) return false;
         // The black around the picture: above, below, left and right of it.
         const Rect view = Rect::Intersect(dest, whole);
         const int32_t top = view.IsEmpty() ? whole.bottom : view.top;
@@ -96,20 +97,16 @@ bool SdlFrameBackend::PresentFrame(const uint8_t* frame, int32_t pitch, const Re
             areas_.assign(1, view.Offset(-dest.left, -dest.top));
             Scale(frame, pitch, areas_, target);
         }
+        pictured_ = true;
         return canvas_->ShowAll();
     }
-    // Nothing drawn: the window is shown what it holds (its refresh, or after it was covered).
-    if (changed.IsEmpty()) return canvas_->ShowAll();
-    shown_.TakeChanges(frame, pitch, changed, changes_);
     const Rect visible = Rect::Intersect(view_, whole).Offset(-view_.left, -view_.top);
     areas_.clear();
-    for (const Rect& r : changes_) {
-        const Rect area = Rect::Intersect(stretch_.Reach(r), visible);
-        if (!area.IsEmpty()) areas_.push_back(area);
-    }
+    for (const Rect& r : changed) AddDamage(areas_, Rect::Intersect(stretch_.Reach(r), visible));
     target.x = view_.left;
     target.y = view_.top;
-    Scale(frame, pitch, areas_, target);
+    if (!areas_.empty()) Scale(frame, pitch, areas_, target);
+    if (exposed) return canvas_->ShowAll();
     for (Rect& area : areas_) area = area.Offset(view_.left, view_.top);
     return canvas_->Show(areas_);
 }

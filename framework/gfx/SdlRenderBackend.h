@@ -42,7 +42,9 @@ public:
     bool ReadPixels(const Rect& rect, uint8_t* dst, int32_t pitch) override;
     bool PresentTarget(Texture* picture, const Rect& dest) override;
     // Frames are not shown on a renderer of quads.
-    bool PresentFrame(const uint8_t*, int32_t, const Rect&, const Rect&) override { return false; }
+    bool PresentFrame(const uint8_t*, int32_t, const Rect&, const std::vector<Rect>&, bool) override {
+        return false;
+    }
     bool SetVSync(bool on) override;
     bool IsLost() override { return lost_; }
 

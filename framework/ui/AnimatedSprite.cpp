@@ -247,21 +247,7 @@ void AnimatedSprite::EndLoop(int32_t stopFrame) {
     hold_ = DrawDelay(repeatDelay_);
 }
 
-Rect AnimatedSprite::CellOn(const Widget& owner) const {
-    int32_t x = 0, y = 0;
-    owner.GetAbsolutePosition(x, y);
-    return Rect{x + x_, y + y_, x + x_ + frameWidth_, y + y_ + frameHeight_};
-}
-
-bool AnimatedSprite::GetChangedArea(Rect& area) const {
-    Widget* owner = GetOwner();
-    if (!owner) return false;
-    area = Rect::Union(CellOn(*owner), drawn_);
-    return true;
-}
-
 void AnimatedSprite::Draw() {
-    drawn_ = Rect{};
     if (!running_ && !drawWhenStopped_) return;
     if (hold_ >= 1 && !drawDuringHold_) return;
     Widget* owner = GetOwner();
@@ -273,6 +259,5 @@ void AnimatedSprite::Draw() {
     } else {
         owner->DrawImage(x_, y_, imageId_, &source, true, 100, 100, alpha_);
     }
-    drawn_ = CellOn(*owner);
     AfterDraw();
 }

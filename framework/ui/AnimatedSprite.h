@@ -19,9 +19,6 @@ public:
 
     void SetPaused(bool paused) override;
     bool Update(uint32_t gameTime) override;
-    // The cell the sprite draws now and the one it drew last. A subclass that draws elsewhere
-    // (in OnStep or AfterDraw) answers false.
-    bool GetChangedArea(Rect& area) const override;
     void Draw() override;
     void SetClockPaused(bool paused) override;
     // The step of mode 0.
@@ -78,8 +75,6 @@ private:
     int32_t BackwardTurn() const;
     // The end of one loop; `stopFrame` is the frame to rest on when the sprite stops, or −1.
     void EndLoop(int32_t stopFrame);
-    // The cell a frame takes, in frame coordinates, with the owner where it now stands.
-    Rect CellOn(const Widget& owner) const;
     int32_t DrawDelay(int32_t delayMs) const;
     void UpdatePause();
     uint32_t OwnerTime() const;
@@ -118,5 +113,4 @@ private:
     int32_t alpha_ = 255;
     bool stopRequest_ = false;
     int32_t holdAtTurn_ = 0;
-    Rect drawn_;  // frame coordinates
 };

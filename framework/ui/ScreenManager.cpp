@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "framework/core/String.h"
-#include "framework/gfx/FrameSize.h"
 #include "framework/gfx/Image.h"
 #include "framework/sound/SoundService.h"
 #include "framework/ui/FrameClock.h"
@@ -387,14 +386,10 @@ void ScreenManager::CompleteFrame() {
     lastPresent_ = Now();
 }
 
-void ScreenManager::MarkDirty(const Rect& area) {
-    dirtyArea_ = Rect::Union(dirtyArea_, Rect::Intersect(area, Rect{0, 0, kFrameWidth, kFrameHeight}));
-}
-
 void ScreenManager::Render() {
     if (!IsRunning()) return;
     EventScope scope(*this);
-    if (!IsRedrawWanted()) {
+    if (!redrawWanted_) {
         if (!softwareCursor_) return;
         int32_t x = 0, y = 0;
         bool outside = IsCursorOutside(x, y);
@@ -406,13 +401,11 @@ void ScreenManager::Render() {
         return;
     }
     if (!display_.BeginFrame()) return;
-    // Asked after BeginFrame: a device made anew there wants the whole frame.
-    const bool partial = !redrawWanted_;
-    if (partial) {
-        // The cursor's old place is drawn anew too, so no old cursor stays in the picture.
-        Rect area = dirtyArea_;
-        if (softwareCursor_ && softwareCursorDrawn_) area = Rect::Union(area, softwareCursorRect_);
-        display_.ClipFrame(&area);
+    // The device draws anew only what changed, over the frame it shows: that frame is first
+    // freed of the cursor drawn into it.
+    if (softwareCursor_ && softwareCursorDrawn_) {
+        display_.RestoreUnderCursor();
+        softwareCursorDrawn_ = false;
     }
     DrawStack();
     if (transitionState_ != kTransitionNone) {
@@ -424,11 +417,9 @@ void ScreenManager::Render() {
         Image* corner = display_.GetImage(kCornerImageId, ImageModule::Executable);
         if (corner) display_.DrawImage(785, 4, corner, nullptr, 100, 100, 255, covered);
     }
-    if (partial) display_.ClipFrame(nullptr);
     if (softwareCursor_) DrawSoftwareCursor(false);
     CompleteFrame();
     redrawWanted_ = false;
-    dirtyArea_ = Rect{};
     if (retestPending_ && !retesting_) RetestPointer();
 }
 
@@ -459,7 +450,9 @@ void ScreenManager::OnWindowMoved(int32_t x, int32_t y) {
 }
 
 void ScreenManager::OnPaint() {
-    if (IsRunning()) Present();
+    if (!IsRunning()) return;
+    display_.Expose();
+    Present();
 }
 
 int32_t ScreenManager::ApplyDisplayMode(bool fullScreen, bool retryAllowed) {

@@ -98,13 +98,10 @@ public:
     void Update(uint32_t gameTime, uint32_t delta);
     void Render();
     void Present();
-    // Something visible changed: the next render draws the whole frame anew.
+    // Something visible changed: the next frame is drawn. The display device draws again only
+    // where the frame's draws differ from those of the frame shown.
     void MarkDirty() { redrawWanted_ = true; }
-    // Only `area` of the frame (frame coordinates) changed: unless the whole is wanted, the next
-    // render draws every screen again limited to the union of such areas and keeps the rest of
-    // the picture, which comes out as a whole render would draw it.
-    void MarkDirty(const Rect& area);
-    bool IsRedrawWanted() const { return redrawWanted_ || !dirtyArea_.IsEmpty(); }
+    bool IsRedrawWanted() const { return redrawWanted_; }
     bool HasStackChanged() const { return stackChanged_; }
 
     // Window events.
@@ -316,9 +313,6 @@ private:
     bool softwareCursorDrawn_ = false;
     bool retesting_ = false;
     bool redrawWanted_ = false;
-    Rect dirtyArea_;
-    // Where the software cursor was drawn last.
-    Rect softwareCursorRect_;
     bool stackChanged_ = false;
     DisplaySettings ownSettings_;
     DisplaySettings* settings_ = &ownSettings_;

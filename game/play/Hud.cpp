@@ -122,20 +122,6 @@ int Hud::ElapsedSeconds() const
     return static_cast<int>(std::min<uint32_t>(seconds, kMaxSeconds));
 }
 
-bool Hud::Update()
-{
-    const String before = clock_;
-    if (!ClockTick()) return false;
-    ScreenManager* manager = GetManager();
-    if (!numberFont_ || !manager) return true;
-    int32_t x = 0, y = 0;
-    GetAbsolutePosition(x, y);
-    const Rect old = numberFont_->TextBounds(kClockX, kClockY, before.CStr(), 100, 100);
-    const Rect now = numberFont_->TextBounds(kClockX, kClockY, clock_.CStr(), 100, 100);
-    manager->MarkDirty(Rect::Union(old, now).Offset(x, y));
-    return false;
-}
-
 bool Hud::ClockTick()
 {
     if (!running_) return false;

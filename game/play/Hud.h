@@ -23,8 +23,7 @@ public:
 
     void Draw() override;
     void OnCreate() override;
-    // When the clock's second turns, only the clock is drawn anew.
-    bool Update() override;
+    bool Update() override { return ClockTick(); }
 
     void SetTitle(const String& title) { title_ = title; }
     // Years before the common era are negative.

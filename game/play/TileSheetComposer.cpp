@@ -94,8 +94,6 @@ bool TileSheetComposer::Compose(Image* sheet, const Image* bases, const Image* f
     // Gaps are keyed and fully transparent, so both drawing paths leave them out; what the
     // display prepared from the old pixels is dropped.
     sheet->SetColourKey(kKey);
-    sheet->DropTextures();
-    sheet->DropSoftwareCopy();
-    sheet->prepared = false;
+    sheet->PixelsChanged();
     return true;
 }

@@ -56,6 +56,7 @@
 #include "tests/framework/ui/FakeUiHost.h"
 #include "tests/framework/ui/RecordingSound.h"
 #include "tests/framework/ui/ScriptedWindow.h"
+#include "tests/framework/ui/WidgetsOf.h"
 #include "tests/game/model/ScratchPlayerFolder.h"
 #include "tests/game/play/BoardFixture.h"
 
@@ -350,20 +351,6 @@ struct PackedScreens {
         for (int i = 0; i < count; ++i) manager.OnFrameTimer();
     }
 };
-
-// The widgets of type T on `screen`, its children's included.
-template <class T>
-std::vector<T*> WidgetsOf(Screen* screen) {
-    std::vector<T*> found;
-    std::vector<Widget*> widgets(screen->GetWidgets());
-    while (!widgets.empty()) {
-        Widget* widget = widgets.back();
-        widgets.pop_back();
-        widgets.insert(widgets.end(), widget->GetChildren().begin(), widget->GetChildren().end());
-        if (auto* typed = dynamic_cast<T*>(widget)) found.push_back(typed);
-    }
-    return found;
-}
 
 // Whether `mark` changes the frame over `area` by 3:1 or more all round it: somewhere in the
 // outer quarter on both sides of every row and every column through its middle half.

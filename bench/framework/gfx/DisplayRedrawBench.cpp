@@ -95,6 +95,8 @@ void Redraw(benchmark::State& state, const std::string& name, bool accelerated) 
             return SdlRenderBackend::Create(w, SdlRenderBackend::Kind::Quads, false);
         },
         settings, SdlDisplayDevice::Environment{}, nullptr, nullptr);
+    // The same frame each time: drawn by regions it would draw nothing.
+    device.SetDrawByRegions(false);
     if (device.SetMode(false, false) != 0 || device.IsDirect3DInUse() != accelerated) {
         state.SkipWithError("path not available");
         return;

@@ -1,6 +1,6 @@
 // The software path's present at four full-screen sizes, by how much of the frame changed: the
 // main menu's two swaying figures, a tenth of the frame, and all of it (the veil between screens,
-// fades). Ours keeps the window's picture and scales only what changed; the peer is SDL's own
+// fades). Ours keeps the window's picture and scales only the parts that changed; the peer is SDL's own
 // renderer stretching a streaming texture of the frame over the whole window at every present,
 // as the game did before. Both run on SDL's dummy video driver, so what a display server spends
 // on showing the picture is in neither. Rounds are interleaved and times are medians
@@ -44,7 +44,7 @@ const Change kChanges[] = {
     {"whole", {{0, 0, 800, 600}}},
 };
 
-// The frame, and a step that changes every pixel of the parts (and says their union changed).
+// The frame, and a step that changes every pixel of the parts (and gives their union).
 class Frame {
 public:
     Frame() : pixels_(800 * 600 * 4) {
@@ -104,10 +104,12 @@ void Ours(benchmark::State& state, Size size, const Change& change, SdlWindowCan
     }
     Frame frame;
     const Rect dest{0, 0, size.width, size.height};
-    backend->PresentFrame(frame.Data(), 800 * 4, dest, Rect{0, 0, 800, 600});
+    backend->PresentFrame(frame.Data(), 800 * 4, dest, {Rect{0, 0, 800, 600}}, false);
     for (auto _ : state) {
-        const Rect changed = frame.Step(change);
-        if (!backend->PresentFrame(frame.Data(), 800 * 4, dest, changed)) state.SkipWithError("present failed");
+        frame.Step(change);
+        if (!backend->PresentFrame(frame.Data(), 800 * 4, dest, change.parts, false)) {
+            state.SkipWithError("present failed");
+        }
         if (native) SDL_PumpEvents();
     }
 }

@@ -61,8 +61,8 @@ TEST_F(DeviceLifecycle, ALostDeviceIsRebuiltAtTheNextFrame) {
     Rect covered;
     ASSERT_TRUE(device.BeginFrame());
     device.DrawImage(0, 0, image.get(), nullptr, 100, 100, 255, covered);
-    EXPECT_NE(image->tiles, nullptr);
     device.EndFrame();
+    EXPECT_NE(image->tiles, nullptr);
     EXPECT_EQ(device.Present(), 0);
 
     last->lost = true;
@@ -72,9 +72,9 @@ TEST_F(DeviceLifecycle, ALostDeviceIsRebuiltAtTheNextFrame) {
     // The image is the caller's, not cached: its old tiles are found stale and made anew on
     // the new device.
     device.DrawImage(0, 0, image.get(), nullptr, 100, 100, 255, covered);
+    device.EndFrame();
     EXPECT_NE(image->tiles, nullptr);
     EXPECT_EQ(last->draws, 1);
-    device.EndFrame();
     EXPECT_EQ(device.Present(), 0);
     EXPECT_EQ(last->shown[0] & 0xFFFFFF, Gradient(0, 0) & 0xFFFFFF);
     image.reset();
@@ -199,15 +199,82 @@ TEST_F(DeviceLifecycle, ALateColourKeyIsHonoured) {
     Rect covered;
     device.FillFrameRect(nullptr, 0);
     device.DrawImage(0, 0, image.get(), nullptr, 100, 100, 255, covered);
+    device.EndFrame();
     auto at = [&](int32_t x, int32_t y) {
         const uint8_t* p = device.Frame() + static_cast<int64_t>(y) * device.FramePitch() + x * 4;
         return static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16));
     };
     EXPECT_EQ(at(20, 20), 0xFF00FFu);
+    ASSERT_TRUE(device.BeginFrame());
     device.FillFrameRect(nullptr, 0);
     device.DrawImageKeyed(0, 0, image.get(), 0x00FF00FF, nullptr, 100, 100, 255, covered);
+    device.EndFrame();
     EXPECT_EQ(at(20, 20), 0u) << "the key set after the first draw applies";
     EXPECT_EQ(at(0, 0), 0x20C040u);
+}
+
+// A frame drawn with the same draws as the one before changes nothing, except where an image it
+// draws got another picture in the meantime: rows written by hand, a colour key set later.
+TEST_F(DeviceLifecycle, AnImageWhosePictureChangedIsDrawnAnewWhereNothingElseMoved) {
+    settings.hardwareAcceleration = false;
+    SdlDisplayDevice device(Factory(), settings, {}, nullptr, nullptr);
+    ASSERT_EQ(device.SetMode(false, false), 0);
+    auto image = MakeImage(41, 41, 24, Keyed);
+    auto at = [&](int32_t x, int32_t y) {
+        const uint8_t* p = device.Frame() + static_cast<int64_t>(y) * device.FramePitch() + x * 4;
+        return static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16));
+    };
+    auto frame = [&] {
+        Rect covered;
+        ASSERT_TRUE(device.BeginFrame());
+        device.FillFrameRect(nullptr, 0x800000);
+        device.DrawImage(100, 100, image.get(), nullptr, 100, 100, 255, covered);
+        device.EndFrame();
+        device.Present();
+    };
+    frame();
+    ASSERT_EQ(at(120, 120), 0xFF00FFu);
+    ASSERT_EQ(at(100, 100), 0x20C040u);
+    frame();
+    EXPECT_TRUE(last->frameTaken.empty()) << "nothing changed, nothing sent";
+
+    PixelOf(*image, 0, 0)[1] = 0x77;
+    image->PixelsChanged();
+    frame();
+    EXPECT_EQ(at(100, 100), 0x2077 << 8 | 0x40u) << "rows written by hand";
+    EXPECT_FALSE(last->frameTaken.empty());
+
+    image->SetColourKey(0x00FF00FF);
+    frame();
+    EXPECT_EQ(at(120, 120), 0x000080u) << "a key set after the picture was drawn";
+}
+
+// Two pictures far apart that move change two small areas of the frame, not the span between
+// them: only those are drawn and sent.
+TEST_F(DeviceLifecycle, TwoDistantChangesAreDrawnAndSentAsTwoSmallAreas) {
+    settings.hardwareAcceleration = false;
+    SdlDisplayDevice device(Factory(), settings, {}, nullptr, nullptr);
+    ASSERT_EQ(device.SetMode(false, false), 0);
+    auto background = MakeImage(800, 600, 24, Gradient);
+    auto tile = MakeImage(48, 47, 32, AlphaRamp);
+    auto frame = [&](int32_t step) {
+        Rect covered;
+        ASSERT_TRUE(device.BeginFrame());
+        device.DrawImage(0, 0, background.get(), nullptr, 100, 100, 255, covered);
+        device.DrawImage(60 + step * 5, 80 + step * 3, tile.get(), nullptr, 100, 100, 255, covered);
+        device.DrawImage(650 - step * 5, 450 - step * 3, tile.get(), nullptr, 100, 100, 255, covered);
+        device.EndFrame();
+        device.Present();
+    };
+    frame(0);
+    for (int32_t step = 1; step <= 3; ++step) {
+        frame(step);
+        ASSERT_EQ(last->frameTaken.size(), 2u) << step;
+        for (const Rect& r : last->frameTaken) {
+            EXPECT_LE(r.Width(), 48 + 5) << step;
+            EXPECT_LE(r.Height(), 47 + 3) << step;
+        }
+    }
 }
 
 TEST_F(DeviceLifecycle, DrawingIntoAnImageClipsToIt) {
@@ -334,6 +401,7 @@ TEST_F(DeviceLifecycle, ADrawnResourcePictureIsHeldOnceAndItsRowsComeBackWhenWan
     ASSERT_TRUE(device.BeginFrame());
     device.FillFrameRect(nullptr, 0);
     device.DrawImage(0, 0, image, nullptr, 100, 100, 255, covered);
+    device.EndFrame();
     EXPECT_NE(image->softwareCopy, nullptr);
     EXPECT_EQ(image->pixels, nullptr) << "the software copy alone holds the picture";
     const std::vector<uint8_t> first = framePart(device);
@@ -343,6 +411,7 @@ TEST_F(DeviceLifecycle, ADrawnResourcePictureIsHeldOnceAndItsRowsComeBackWhenWan
     ASSERT_TRUE(device.BeginFrame());
     device.FillFrameRect(nullptr, 0);
     device.DrawImage(0, 0, image, nullptr, 100, 100, 255, covered);
+    device.EndFrame();
     EXPECT_EQ(framePart(device), first);
     EXPECT_EQ(image->pixels, nullptr);
 
@@ -351,6 +420,7 @@ TEST_F(DeviceLifecycle, ADrawnResourcePictureIsHeldOnceAndItsRowsComeBackWhenWan
     ASSERT_TRUE(device.IsDirect3DInUse());
     ASSERT_TRUE(device.BeginFrame());
     device.DrawImage(0, 0, image, nullptr, 100, 100, 255, covered);
+    device.EndFrame();
     EXPECT_NE(image->tiles, nullptr);
     EXPECT_EQ(image->pixels, nullptr) << "the textures alone hold the picture";
 

@@ -189,21 +189,31 @@ bool FakeRenderBackend::PresentTarget(Texture* picture, const Rect& dest) {
     return true;
 }
 
-bool FakeRenderBackend::PresentFrame(const uint8_t* frame, int32_t pitch, const Rect& dest, const Rect& changed) {
+bool FakeRenderBackend::PresentFrame(const uint8_t* frame, int32_t pitch, const Rect& dest,
+                                     const std::vector<Rect>& changed, bool exposed) {
     if (Fails("Present") || !frame) return false;
     ++presents;
+    if (exposed) ++exposedPresents;
     const Rect all{0, 0, 800, 600};
-    const Rect taken = frameShown_ ? Rect::Intersect(changed, all) : all;
+    frameTaken.clear();
+    if (frameShown_) {
+        for (const Rect& r : changed) {
+            if (!Rect::Intersect(r, all).IsEmpty()) frameTaken.push_back(Rect::Intersect(r, all));
+        }
+    } else {
+        frameTaken.assign(1, all);
+    }
     shown.resize(800 * 600, 0);
-    for (int32_t y = taken.top; y < taken.bottom; ++y) {
-        for (int32_t x = taken.left; x < taken.right; ++x) {
-            const uint8_t* p = frame + static_cast<int64_t>(y) * pitch + x * 4;
-            shown[static_cast<size_t>(y) * 800 + x] =
-                p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+    for (const Rect& taken : frameTaken) {
+        for (int32_t y = taken.top; y < taken.bottom; ++y) {
+            for (int32_t x = taken.left; x < taken.right; ++x) {
+                const uint8_t* p = frame + static_cast<int64_t>(y) * pitch + x * 4;
+                shown[static_cast<size_t>(y) * 800 + x] =
+                    p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+            }
         }
     }
     frameShown_ = true;
-    frameTaken = taken;
     shownRect = dest;
     return true;
 }

@@ -36,7 +36,8 @@ public:
     int32_t presents = 0;
     std::vector<uint32_t> shown;  // the last presented picture, 800x600 ARGB
     Rect shownRect;
-    Rect frameTaken;              // what the last PresentFrame took of the frame
+    std::vector<Rect> frameTaken;  // what the last PresentFrame took of the frame
+    int32_t exposedPresents = 0;   // frames presented to a window that lost its picture
     int32_t clippedDraws = 0;     // quads drawn while a clip was set
 
     FakeRenderBackend();
@@ -57,7 +58,8 @@ public:
     bool ReadPixels(const Rect& rect, uint8_t* dst, int32_t pitch) override;
     bool PresentTarget(Texture* picture, const Rect& dest) override;
     // Like a streaming texture, the picture shown keeps what `changed` leaves out.
-    bool PresentFrame(const uint8_t* frame, int32_t pitch, const Rect& dest, const Rect& changed) override;
+    bool PresentFrame(const uint8_t* frame, int32_t pitch, const Rect& dest, const std::vector<Rect>& changed,
+                      bool exposed) override;
     bool SetVSync(bool on) override;
     bool IsLost() override { return lost; }
 

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -172,6 +176,65 @@ TEST(FrameConversion, AScaledPictureComesOutInTheWindowsFormat) {
         ConvertFrame(target.mode, target.shifts, picture.data() + area.top * plain.pitch + area.left * 4, plain.pitch,
                      expected.data() + at, target.pitch, area.Width(), area.Height());
         EXPECT_TRUE(window == expected) << format.bitsPerPixel << " bits";
+    }
+}
+
+// Picture pixel (x, y) of one channel by a plain bilinear filter: the pixel's centre laid onto the
+// frame, the frame's edge pixels held beyond their own centres.
+double FilteredByHand(const std::vector<uint8_t>& frame, int width, int height, int x, int y, int channel) {
+    auto place = [](int i, int to, int from, int& first, int& second, double& weight) {
+        const double centre = std::clamp((i + 0.5) * from / to - 0.5, 0.0, from - 1.0);
+        first = static_cast<int>(std::floor(centre));
+        second = std::min(first + 1, from - 1);
+        weight = centre - first;
+    };
+    int left = 0, right = 0, top = 0, bottom = 0;
+    double wx = 0, wy = 0;
+    place(x, width, 800, left, right, wx);
+    place(y, height, 600, top, bottom, wy);
+    auto at = [&](int fx, int fy) { return static_cast<double>(frame[(static_cast<size_t>(fy) * 800 + fx) * 4 + channel]); };
+    const double upper = at(left, top) * (1 - wx) + at(right, top) * wx;
+    const double lower = at(left, bottom) * (1 - wx) + at(right, bottom) * wx;
+    return upper * (1 - wy) + lower * wy;
+}
+
+// Screens whose height or width is the frame's own (a 1024x600 netbook, an 800x480 panel) scale
+// the picture along one side only; each picture pixel is what a plain bilinear filter written
+// out here makes of the frame, within a step of rounding, and the pixels around the picture are
+// left as they were. A larger screen scaled both ways holds to the same.
+TEST(FrameStretch, PicturesScaledAlongOneSideOrBothAreTheFrameFiltered) {
+    std::vector<uint8_t> frame(800 * 600 * 4);
+    uint32_t seed = 11;
+    for (uint8_t& b : frame) b = static_cast<uint8_t>((seed = seed * 1103515245u + 12345u) >> 16);
+    for (const auto [width, height] : {std::pair{1024, 600}, std::pair{800, 480}, std::pair{1280, 600},
+                                       std::pair{800, 1000}, std::pair{1366, 768}}) {
+        const std::string size = std::to_string(width) + "x" + std::to_string(height);
+        FrameStretch stretch;
+        ASSERT_TRUE(stretch.SetSize(width, height));
+        FrameStretch::Rows rows;
+        // One pixel of margin all round, which must stay as it was.
+        PictureTarget target;
+        target.x = 1;
+        target.y = 1;
+        target.pitch = (width + 2) * 4;
+        std::vector<uint8_t> picture(static_cast<size_t>(target.pitch) * (height + 2), 0xEE);
+        target.pixels = picture.data();
+        stretch.Scale(frame.data(), 800 * 4, Rect{0, 0, width, height}, target, rows);
+        int wrong = 0;
+        for (int y = 0; y < height + 2; ++y) {
+            for (int x = 0; x < width + 2; ++x) {
+                const uint8_t* p = picture.data() + static_cast<size_t>(y) * target.pitch + x * 4;
+                const bool inside = x >= 1 && y >= 1 && x <= width && y <= height;
+                for (int c = 0; c < 4; ++c) {
+                    const double expected =
+                        !inside ? 0xEE : c == 3 ? 255 : FilteredByHand(frame, width, height, x - 1, y - 1, c);
+                    if (std::abs(p[c] - expected) <= 1.0) continue;
+                    if (++wrong <= 3) ADD_FAILURE() << size << " at " << x - 1 << "," << y - 1 << " channel " << c
+                                                    << ": " << int(p[c]) << ", by hand " << expected;
+                }
+            }
+        }
+        EXPECT_EQ(wrong, 0) << size;
     }
 }
 

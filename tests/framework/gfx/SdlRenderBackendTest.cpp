@@ -140,7 +140,7 @@ TEST(SdlFrameBackend, PartialPresentsShowWhatAWholePresentShows) {
             ASSERT_NE(mended, nullptr) << SDL_GetError();
             NoisyFrame frame;
             const Rect all{0, 0, 800, 600};
-            ASSERT_TRUE(mended->PresentFrame(frame.Data(), 800 * 4, run[0].dest, all));
+            ASSERT_TRUE(mended->PresentFrame(frame.Data(), 800 * 4, run[0].dest, {all}, false));
             for (const Step& step : run) {
                 const std::string where = std::to_string(step.width) + "x" + std::to_string(step.height) +
                                           (kind == SdlWindowCanvas::Kind::Texture ? " texture" : " surface");
@@ -153,34 +153,55 @@ TEST(SdlFrameBackend, PartialPresentsShowWhatAWholePresentShows) {
                     Garble(video.Window(), 0x33);
                 }
                 for (int round = 0; round < step.rounds; ++round) {
-                    Rect changed;
+                    std::vector<Rect> changed;
                     for (int i = 0; i <= round % 3; ++i) {
                         const Rect r = frame.Somewhere();
                         frame.Paint(r);
-                        changed = Rect::Union(changed, r);
+                        changed.push_back(r);
                     }
                     // Now and then more is said to have changed than did.
                     if (round % 4 == 3) {
-                        changed = Rect::Intersect(all, Rect{changed.left - 40, changed.top - 40, changed.right + 40,
-                                                            changed.bottom + 40});
+                        const Rect& r = changed.back();
+                        changed.back() = Rect::Intersect(all, Rect{r.left - 40, r.top - 40, r.right + 40, r.bottom + 40});
                     }
-                    ASSERT_TRUE(mended->PresentFrame(frame.Data(), 800 * 4, step.dest, changed)) << where;
+                    ASSERT_TRUE(mended->PresentFrame(frame.Data(), 800 * 4, step.dest, changed, round % 5 == 4)) << where;
                 }
                 if (step.rounds == 0) {
-                    ASSERT_TRUE(mended->PresentFrame(frame.Data(), 800 * 4, step.dest, Rect{})) << where;
+                    ASSERT_TRUE(mended->PresentFrame(frame.Data(), 800 * 4, step.dest, {}, false)) << where;
                 }
 
                 SDL_SetWindowSize(reference, step.width, step.height);
                 Garble(reference, 0x22);
                 auto whole = SdlFrameBackend::Create(reference);
                 ASSERT_NE(whole, nullptr) << SDL_GetError();
-                ASSERT_TRUE(whole->PresentFrame(frame.Data(), 800 * 4, step.dest, Rect{}));
+                ASSERT_TRUE(whole->PresentFrame(frame.Data(), 800 * 4, step.dest, {}, false));
                 const std::string difference = FirstDifference(Screen(video.Window()), Screen(reference), step.width);
                 EXPECT_EQ(difference, "") << where;
             }
         }
     }
     SDL_DestroyWindow(reference);
+}
+
+// A present with nothing changed sends nothing, even where the window lost what it showed, until
+// the window says it was uncovered: then the whole picture is sent again. The texture's renderer
+// draws into the window's surface, so what was sent is what that surface holds.
+TEST(SdlFrameBackend, NothingChangedSendsNothingAndAnUncoveredWindowGetsAll) {
+    SdlVideo video("dummy");
+    ASSERT_NE(video.Window(), nullptr) << SDL_GetError();
+    SDL_SetWindowSize(video.Window(), 1024, 600);
+    auto backend = SdlFrameBackend::Create(video.Window(), SdlWindowCanvas::Kind::Texture);
+    ASSERT_NE(backend, nullptr) << SDL_GetError();
+    NoisyFrame frame;
+    const Rect dest{0, 0, 1024, 600};
+    ASSERT_TRUE(backend->PresentFrame(frame.Data(), 800 * 4, dest, {Rect{0, 0, 800, 600}}, false));
+    const std::vector<uint32_t> shown = Screen(video.Window());
+    Garble(video.Window(), 0x44);
+    const std::vector<uint32_t> lost = Screen(video.Window());
+    ASSERT_TRUE(backend->PresentFrame(frame.Data(), 800 * 4, dest, {}, false));
+    EXPECT_TRUE(Screen(video.Window()) == lost) << "sent with nothing changed";
+    ASSERT_TRUE(backend->PresentFrame(frame.Data(), 800 * 4, dest, {}, true));
+    EXPECT_EQ(FirstDifference(Screen(video.Window()), shown, 1024), "");
 }
 
 }  // namespace

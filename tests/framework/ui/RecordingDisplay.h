@@ -74,9 +74,8 @@ public:
     bool GetStretchedViewport(Rect& view) const override;
     bool BeginFrame() override;
     void EndFrame() override { open_ = false; }
-    // Every limit the frames set, the whole frame for none.
-    std::vector<Rect> clips;
-    void ClipFrame(const Rect* area) override { clips.push_back(area ? *area : Rect{0, 0, 800, 600}); }
+    int32_t exposes = 0;  // presents asked to send the whole picture
+    void Expose() override { ++exposes; }
     int32_t Present() override {
         ++presents;
         if (vsyncWait) ++vsyncPresents;

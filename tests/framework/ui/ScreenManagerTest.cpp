@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "../gfx/FakeRenderBackend.h"
+#include "../gfx/TwinDisplay.h"
 #include "UiHarness.h"
 #include "framework/core/MemoryResources.h"
 #include "framework/core/ResourceModules.h"
@@ -185,26 +186,20 @@ TEST(ScreenManagerRender, APartialRepaintDrawsWhatAWholeRepaintDraws) {
 
     for (bool accelerated : {false, true}) {
         SCOPED_TRACE(accelerated ? "accelerated" : "software");
-        DisplaySettings settings;
-        settings.hardwareAcceleration = accelerated;
         FakeRenderBackend* backend = nullptr;
-        ScreenManager* manager = nullptr;
-        SdlDisplayDevice display(
+        TwinDisplay display(
             [&](bool) -> std::unique_ptr<RenderBackend> {
                 auto made = std::make_unique<FakeRenderBackend>();
                 backend = made.get();
                 return made;
             },
-            settings, {}, nullptr, [&] {
-                if (manager) manager->MarkDirty();
-            });
+            [](bool) -> std::unique_ptr<RenderBackend> { return std::make_unique<FakeRenderBackend>(); }, accelerated);
         FakeClock clock;
         ScriptedWindow window;
         // Over the sprite, where the accelerated path draws its cursor into the frame.
         window.cursorX = 100;
         window.cursorY = 95;
         ScreenManager screens(display, clock, nullptr);
-        manager = &screens;
         ASSERT_TRUE(screens.Start(&window, false, 25));
         ASSERT_EQ(display.IsDirect3DInUse(), accelerated);
 
@@ -229,18 +224,6 @@ TEST(ScreenManagerRender, APartialRepaintDrawsWhatAWholeRepaintDraws) {
             screens.OnFrameTimer();
         }
 
-        auto picture = [&] {
-            std::vector<uint8_t> pixels(static_cast<size_t>(800) * 600 * 4);
-            if (accelerated) {
-                EXPECT_TRUE(display.ReadBackBuffer(Rect{0, 0, 800, 600}, pixels.data(), 800 * 4));
-            } else {
-                for (int32_t y = 0; y < 600; ++y) {
-                    std::memcpy(pixels.data() + static_cast<size_t>(y) * 800 * 4,
-                                display.Frame() + static_cast<int64_t>(y) * display.FramePitch(), 800 * 4);
-                }
-            }
-            return pixels;
-        };
         for (int32_t step = 1; step <= 6; ++step) {
             SCOPED_TRACE(step);
             sprite->SetPosition(step * 9, step * 4);
@@ -248,21 +231,35 @@ TEST(ScreenManagerRender, APartialRepaintDrawsWhatAWholeRepaintDraws) {
             clock.now += 100;
             const int32_t clippedBefore = backend->clippedDraws;
             screens.OnFrameTimer();
-            const std::vector<uint8_t> partial = picture();
-            std::vector<uint32_t> frame(partial.size() / 4);
-            std::memcpy(frame.data(), partial.data(), partial.size());
-            EXPECT_TRUE(backend->shown == frame) << "the picture shown is the frame";
-            const Rect taken = backend->frameTaken;
+            EXPECT_EQ(display.Difference(), "");
             if (accelerated) {
                 EXPECT_GT(backend->clippedDraws, clippedBefore) << "drawn in part";
-            } else {
-                EXPECT_LT(taken.Width() * taken.Height(), 800 * 600 / 20) << "sent in part";
+                continue;
             }
-
-            screens.MarkDirty();
-            screens.Render();
-            EXPECT_TRUE(partial == picture()) << "the frame drawn in part is the frame drawn whole";
+            std::vector<uint32_t> frame(800 * 600);
+            for (int32_t y = 0; y < 600; ++y) {
+                std::memcpy(frame.data() + static_cast<size_t>(y) * 800,
+                            display.Frame() + static_cast<int64_t>(y) * display.FramePitch(), 800 * 4);
+            }
+            EXPECT_TRUE(backend->shown == frame) << "the picture shown is the frame";
+            int64_t sent = 0;
+            for (const Rect& r : backend->frameTaken) sent += static_cast<int64_t>(r.Width()) * r.Height();
+            EXPECT_GT(sent, 0);
+            EXPECT_LT(sent, 800 * 600 / 20) << "sent in part";
         }
+
+        // With nothing changed the refresh sends nothing; a window that was uncovered gets all.
+        sprite->Stop();
+        clock.now += 100;
+        screens.OnFrameTimer();
+        const int32_t presents = backend->presents;
+        clock.now += 1100;
+        screens.OnFrameTimer();
+        EXPECT_EQ(backend->presents, presents + 1);
+        EXPECT_TRUE(backend->frameTaken.empty());
+        EXPECT_EQ(backend->exposedPresents, 0);
+        screens.OnPaint();
+        EXPECT_EQ(backend->exposedPresents, accelerated ? 0 : 1);
         screens.Stop();
     }
     SetAssetModule(previousAssets);
