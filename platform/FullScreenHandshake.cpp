@@ -33,7 +33,7 @@ void FullScreenHandshake::Ask(bool fullScreen) {
     managerRequest_.reset();
     return;
   }
-  managerRequest_ = ManagerRequest{fullScreen, X11NextRequestNumber(window_), SDL_GetTicks(), kAsks - 1};
+  managerRequest_ = ManagerRequest{fullScreen, X11NextRequestNumber(window_), SDL_GetTicks(), kAsks - 1, false};
 }
 
 void FullScreenHandshake::AskAgain() {
@@ -51,11 +51,28 @@ void FullScreenHandshake::FollowState(unsigned long serial) {
   if (managerRequest_) {
     // Listing, at a change that came after the game's last request, what that asked: the window
     // manager has answered it. Anything else meanwhile is its late answer to a request before,
-    // however late, as it answers in order.
-    if (listed == managerRequest_->fullScreen && serial >= managerRequest_->serial) managerRequest_.reset();
+    // however late, as it answers in order; but once it has carried the request out, a leave read
+    // is one it made after (its key, pressed before the game read its word of the full screen).
+    if (serial < managerRequest_->serial || (listed != managerRequest_->fullScreen && !managerRequest_->carriedOut))
+      return;
+    const bool own = listed != managerRequest_->fullScreen;
+    managerRequest_.reset();
+    if (own) FollowListing(listed);
   } else if (changed) {
     FollowListing(listed);
   }
+}
+
+void FullScreenHandshake::FollowSize(int32_t width, int32_t height, unsigned long serial) {
+  SDL_Rect screen{};
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &screen) != 0) return;
+  const bool whole = width >= screen.w && height >= screen.h;
+  // Only a window that comes to the screen: a manager may tell a full-screen window its size again
+  // before it carries out a leave asked ahead of the request.
+  if (whole && !wholeScreen_ && managerRequest_ && managerRequest_->fullScreen && serial >= managerRequest_->serial)
+    managerRequest_->carriedOut = true;
+  wholeScreen_ = whole;
 }
 
 void FullScreenHandshake::FollowOnceUnanswered() {

@@ -25,6 +25,7 @@ public:
     window_ = window;
     x11_ = x11;
     wayland_ = wayland;
+    wholeScreen_ = false;
   }
   void Detach() { window_ = nullptr; }
   // Makes the game's full-screen request the one to wait for, superseding any before it, unless
@@ -38,6 +39,10 @@ public:
   // change is the manager's answer to it or to one before, however slow; with none waiting, a
   // change is the manager's own (its key, a tiling layout).
   void FollowState(unsigned long serial);
+  // The window's size as the X server gave it (`serial` as above). The whole screen given after a
+  // request for full screen, to a window that had less, is the window manager carrying it out,
+  // whatever it lists by the time its word of that is read: a leave read after it is its own.
+  void FollowSize(int32_t width, int32_t height, unsigned long serial);
   // Once a request's wait has run out, what the window manager lists is the truth. Looked at
   // whenever the game looks for messages.
   void FollowOnceUnanswered();
@@ -63,12 +68,15 @@ private:
   bool asked_ = false;
   // Full screen as the window manager listed it at its state's last change.
   bool managerListed_ = false;
+  // Whether the window had the whole screen at the last size the X server gave it.
+  bool wholeScreen_ = false;
   // The game's last full-screen request while it waits for the window manager to list it.
   struct ManagerRequest {
     bool fullScreen;
     unsigned long serial;  // the number of its first request to the X server
     uint32_t askedAt;      // when the window manager was last asked
     int asksLeft;          // how many times more it is asked
+    bool carriedOut;       // the window manager gave the window the screen after it
   };
   std::optional<ManagerRequest> managerRequest_;
 };

@@ -45,6 +45,8 @@ void NullWindowBackend::Raise() {
 
 bool NullWindowBackend::SetFullScreen(bool on, int32_t width, int32_t height) {
   if (!window_ || (on && fullScreenFails_)) return false;
+  fullScreenAsks_ += on;
+  if (on && fullScreenUnanswered_) return true;
   fullScreen_ = on;
   if (on) {
     width_ = width > 0 && height > 0 ? width : desktopWidth_;

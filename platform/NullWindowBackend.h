@@ -39,6 +39,11 @@ public:
   void SetDesktop(int32_t width, int32_t height, int32_t bitsPerPixel);
   void SetCreateFails(bool fails) { createFails_ = fails; }
   void SetFullScreenFails(bool fails) { fullScreenFails_ = fails; }
+  // Full screen is taken and not carried out, as by a window manager that does not answer in
+  // time: the window stays as it is.
+  void SetFullScreenUnanswered(bool unanswered) { fullScreenUnanswered_ = unanswered; }
+  // How many times full screen was asked for.
+  int32_t FullScreenAsks() const { return fullScreenAsks_; }
   void SetKeyDown(uint32_t virtualKey, bool down);
   void SetKeyState(uint32_t state) { keyState_ = state; }
   void SetCursorPos(int32_t x, int32_t y) { cursorX_ = x, cursorY_ = y; }
@@ -125,6 +130,8 @@ private:
   bool fullScreen_ = false;
   bool createFails_ = false;
   bool fullScreenFails_ = false;
+  bool fullScreenUnanswered_ = false;
+  int32_t fullScreenAsks_ = 0;
   bool capture_ = false;
   bool starved_ = false;
   int32_t width_ = 0;

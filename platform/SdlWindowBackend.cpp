@@ -30,6 +30,11 @@ SdlWindowBackend::SdlWindowBackend() : handshake_(queue_), size_(queue_) {
   // The window's close button is a message to the game, never a quit of its own.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // SDL puts the pointer back where it was after each switch of full screen. A Wayland client
+  // cannot move the pointer, and while the game draws its own cursor SDL would hold the pointer
+  // in the window instead: the player could not take it out, and the compositor, showing its
+  // pointer again where it held it, would send the next click there.
+  SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_EMULATE_MOUSE_WARP, "0");
   // Before SDL's X video starts too, which puts back the handlers it found as it ends.
   X11ErrorHandlers::Install();
   video_ = StartSdlVideo();
@@ -203,6 +208,8 @@ void SdlWindowBackend::Translate(const SDL_Event& event) {
   } else if (unsigned long serial = 0; X11WindowManagerStateChanged(event, window_, serial)) {
     size_.FollowMaximiseTakenAway();
     handshake_.FollowState(serial);
+  } else if (int width = 0, height = 0; X11WindowResized(event, window_, width, height, serial)) {
+    handshake_.FollowSize(width, height, serial);
   }
   translated_.clear();
   translator_.Translate(event, translated_);
@@ -211,10 +218,11 @@ void SdlWindowBackend::Translate(const SDL_Event& event) {
 
 void SdlWindowBackend::Pump() {
   if (!video_) return;
-  handshake_.AskAgain();
-  handshake_.FollowOnceUnanswered();
   SDL_Event event;
   while (SDL_PollEvent(&event)) Translate(event);
+  // Only after the window manager's words that waited: one may answer the request.
+  handshake_.AskAgain();
+  handshake_.FollowOnceUnanswered();
 }
 
 bool SdlWindowBackend::PeekMessage(WindowMessage& message) {

@@ -123,6 +123,19 @@ bool X11WindowManagerStateChanged(const SDL_Event& event, SDL_Window* window, un
   return true;
 }
 
+bool X11WindowResized(const SDL_Event& event, SDL_Window* window, int& width, int& height, unsigned long& serial) {
+  if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr || event.syswm.msg->subsystem != SDL_SYSWM_X11)
+    return false;
+  const XEvent& x = event.syswm.msg->msg.x11.event;
+  X11NativeWindow native;
+  if (x.type != ConfigureNotify || !X11NativeWindowOf(window, native) || x.xconfigure.window != native.window)
+    return false;
+  width = x.xconfigure.width;
+  height = x.xconfigure.height;
+  serial = x.xconfigure.serial;
+  return true;
+}
+
 unsigned long X11NextRequestNumber(SDL_Window* window) {
   X11NativeWindow native;
   return X11NativeWindowOf(window, native) ? NextRequest(native.display) : 0;

@@ -29,5 +29,10 @@ bool X11WindowManagerTellsActions(SDL_Window* window);
 // number of the program's last request the server had taken when the change came.
 bool X11WindowManagerStateChanged(const SDL_Event& event, SDL_Window* window, unsigned long& serial);
 
+// True when `event` is SDL's hand-over of the X server's word that `window` was given a new size,
+// `width` x `height`, with `serial` as above. Unlike SDL's own size events, which it also makes up
+// as it asks for full screen, this is the size the window had at that moment.
+bool X11WindowResized(const SDL_Event& event, SDL_Window* window, int& width, int& height, unsigned long& serial);
+
 // The number the program's next request to the X server of `window` will carry; 0 without one.
 unsigned long X11NextRequestNumber(SDL_Window* window);

@@ -61,7 +61,15 @@ void MainWindow::KeyDown(uint32_t virtualKey, uint32_t repeat, uint32_t flags) {
 
 bool MainWindow::SysChar(uint32_t character, uint32_t repeat, uint32_t flags) {
   if (character != VK_RETURN || (flags & KF_ALTDOWN) == 0 || screenManager_ == nullptr) return false;
-  screenManager_->SetFullscreen(!IsFullScreen(), true);
+  // The key turns the player's last choice over. A full screen that fell back to the window for
+  // want of the window manager's answer stays the choice, so a second press that came while the
+  // first waited (two quick presses on a busy desktop) asks for the window: the choice changes
+  // and the mode stays, where another full screen asked would be the one a late manager carries
+  // out last.
+  DisplaySettings& settings = screenManager_->GetDisplaySettings();
+  const bool full = !settings.fullScreen;
+  if (full == IsFullScreen()) settings.fullScreen = full;
+  else screenManager_->SetFullscreen(full, true);
   return true;
 }
 

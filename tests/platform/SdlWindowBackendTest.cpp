@@ -137,7 +137,10 @@ public:
     setenv("DISPLAY", (":" + std::to_string(number)).c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     display_ = XOpenDisplay(nullptr);
-    if (display_ != nullptr) ready_ = StartManager();
+    if (display_ == nullptr) return;
+    echo_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+    XSelectInput(display_, echo_, PropertyChangeMask);
+    ready_ = StartManager();
   }
   ~ManagedDisplay() {
     if (display_) XCloseDisplay(display_);
@@ -185,13 +188,52 @@ public:
     managerId_ = -1;
   }
   ::Display* X() const { return display_; }
-  // A held manager answers nothing, as one on a loaded machine may not for a while.
-  void HoldManager(bool held) const {
-    if (managerId_ > 0) kill(managerId_, held ? SIGSTOP : SIGCONT);
+  // A held manager answers nothing, as one on a loaded machine may not for a while. A manager
+  // grabs the X server for moments, and one held in a grab would hold every other client with it,
+  // the game and the test among them: it is held only where the server answers while it stands.
+  void HoldManager(bool held) {
+    if (managerId_ <= 0) return;
+    if (!held) {
+      kill(managerId_, SIGCONT);
+      return;
+    }
+    const bool holding = Eventually([&] {
+      kill(managerId_, SIGSTOP);
+      if (Stopped() && ServerAnswers(1000)) return true;
+      kill(managerId_, SIGCONT);
+      ServerAnswers(30000);
+      return false;
+    });
+    EXPECT_TRUE(holding) << manager_ << " was never held outside a grab of the X server";
   }
   Atom Intern(const char* name) const { return XInternAtom(display_, name, False); }
 
 private:
+  // Whether the window manager stands still (a stop signal takes effect on its own time).
+  bool Stopped() const {
+    return Eventually([&] {
+      std::ifstream stat("/proc/" + std::to_string(managerId_) + "/stat");
+      const std::string line((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+      const size_t name = line.rfind(')');
+      return name != std::string::npos && name + 2 < line.size() && line[name + 2] == 'T';
+    });
+  }
+  // Whether the X server answers the test within `milliseconds`: a change of a property of the
+  // test's own window comes back as an event, read without a wait that could last for ever. An
+  // answer that comes late is counted by the next look.
+  bool ServerAnswers(int milliseconds) {
+    XChangeProperty(display_, echo_, XA_CARDINAL, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&echoesAsked_), 1);
+    XFlush(display_);
+    ++echoesAsked_;
+    for (int waited = 0;; waited += 10) {
+      for (XEvent event; XCheckTypedWindowEvent(display_, echo_, PropertyNotify, &event);) ++echoesHeard_;
+      if (echoesHeard_ == echoesAsked_) return true;
+      if (waited >= milliseconds) return false;
+      usleep(10000);
+    }
+  }
+
   // Put back once the programs have ended.
   EnvironmentGuard displayVariable_{"DISPLAY"}, driverVariable_{"SDL_VIDEODRIVER"};
   ScratchFolder home_;
@@ -201,6 +243,9 @@ private:
   pid_t serverId_ = -1;
   pid_t managerId_ = -1;
   ::Display* display_ = nullptr;
+  ::Window echo_ = 0;
+  long echoesAsked_ = 0;
+  long echoesHeard_ = 0;
   bool ready_ = false;
 };
 
@@ -654,6 +699,22 @@ TEST_P(UnderAWindowManager, AMaximiseComesAsTheCommandAndTheWindowKeepsItsSize) 
   leaveByTheKey();
   EXPECT_EQ(maximised, 0);
   EXPECT_EQ(restored, 3);
+  // Its key right after it carried out the game's full screen, before the game read its word of
+  // that (a game held up on a loaded machine: here it asks while the manager is held, and looks
+  // at nothing until the manager has done both), is its own too.
+  display.HoldManager(true);
+  ASSERT_TRUE(backend.SetFullScreen(true, 0, 0));
+  display.HoldManager(false);
+  EXPECT_TRUE(Eventually([&] {
+    int32_t width = 0, height = 0;
+    return Listed() && X11WindowSize(backend.NativeWindow(), width, height) && width == screenWidth &&
+           height == screenHeight;
+  }));
+  Ask("_NET_WM_STATE_FULLSCREEN", nullptr, 0);
+  EXPECT_TRUE(Eventually([&] { return !Listed(); }));
+  EXPECT_TRUE(came(WM_SYSCOMMAND, SC_RESTORE, 0));
+  ASSERT_TRUE(backend.SetFullScreen(false, 0, 0));
+  EXPECT_TRUE(windowed());
 
   // The bell rings on the window's server, also once the window is gone.
   int opcode = 0, xkbEvent = 0, error = 0, major = XkbMajorVersion, minor = XkbMinorVersion;
@@ -705,7 +766,8 @@ TEST(PictureBoxUnderAWindowManager, AnswersItsKeysItsButtonAndItsClose) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(LightManagers, UnderAWindowManager, ::testing::Values("openbox", "fluxbox", "icewm"),
+INSTANTIATE_TEST_SUITE_P(LightManagers, UnderAWindowManager,
+                         ::testing::Values("openbox", "fluxbox", "icewm", "metacity"),
                          [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 // A tiling window manager gives the window the size of its tile, which the window keeps and SDL

@@ -261,6 +261,41 @@ TEST_F(ApplicationTest, AltEnterTogglesFullScreenAndEscLeavesIt) {
   EXPECT_TRUE(stored.fullScreen);
 }
 
+// Two quick presses while the window manager does not answer (a busy desktop's): the first full
+// screen falls back to the window and stays the player's choice, and the second press, which came
+// while the first waited, asks for the window without another full screen, which a late manager
+// would carry out last. Once the manager answers, the next press is full screen again.
+TEST_F(ApplicationTest, AltEnterAfterAFullScreenThatFellBackAsksForTheWindow) {
+  const WindowMessage altEnter{WM_SYSCHAR, 13, MakeKeyParam(1, KF_ALTDOWN)};
+  AppSettings().fullScreen = false;
+  WriteFile(UserFile(), "FullScreen=0\n");
+  ASSERT_TRUE(app_->Init());
+  const DisplaySettings& chosen = app_->GetScreenManager()->GetDisplaySettings();
+  NullWindowBackend& null = app_->Null();
+  MainWindow& window = *app_->GetMainWindow();
+  null.SetFullScreenUnanswered(true);
+  window.HandleMessage(altEnter);
+  EXPECT_FALSE(null.IsFullScreen());
+  EXPECT_TRUE(chosen.fullScreen);
+  const int32_t asks = null.FullScreenAsks();
+  window.HandleMessage(altEnter);
+  EXPECT_EQ(null.FullScreenAsks(), asks);
+  EXPECT_FALSE(null.IsFullScreen());
+  EXPECT_FALSE(chosen.fullScreen);
+  null.SetFullScreenUnanswered(false);
+  window.HandleMessage(altEnter);
+  EXPECT_TRUE(null.IsFullScreen());
+  EXPECT_TRUE(chosen.fullScreen);
+  window.HandleMessage(altEnter);
+  EXPECT_FALSE(null.IsFullScreen());
+
+  null.PostMessage(Close());
+  app_->Run();
+  Settings stored;
+  ReadSettings(&stored, CommandLine({"quillomar"}), SettingsContext());
+  EXPECT_FALSE(stored.fullScreen);
+}
+
 TEST_F(ApplicationTest, FailedModeSwitchQuitsCleanly) {
   AppSettings().fullScreen = false;
   WriteFile(UserFile(), "FullScreen=0\n");

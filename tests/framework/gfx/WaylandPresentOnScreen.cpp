@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
     NoisyFrame frame;
     // The compositor lays the window out once a picture maps it.
     const Rect all{0, 0, kWidth, kHeight};
-    if (!backend->PresentFrame(frame.Data(), kWidth * 4, all, all)) return Fail("no present");
+    if (!backend->PresentFrame(frame.Data(), kWidth * 4, all, {all}, false)) return Fail("no present");
     int width = 0, height = 0;
     if (std::scanf("%d %d", &width, &height) != 2) return Fail("no size on standard input");
     int w = 0, h = 0;
@@ -134,16 +134,15 @@ int main(int argc, char** argv) {
     }
     if (w != width || h != height) return Fail("the window did not get its size");
     const Rect dest = PictureIn(width, height);
-    if (!backend->PresentFrame(frame.Data(), kWidth * 4, dest, all)) return Fail("no present");
+    if (!backend->PresentFrame(frame.Data(), kWidth * 4, dest, {all}, false)) return Fail("no present");
     for (int round = 0; round < 240; ++round) {
         // Every seventh present has nothing changed.
-        Rect changed;
+        std::vector<Rect> changed;
         for (uint32_t i = 0; round % 7 != 6 && i <= frame.Next() % 3; ++i) {
-            const Rect r = frame.Somewhere();
-            frame.Paint(r);
-            changed = Rect::Union(changed, r);
+            changed.push_back(frame.Somewhere());
+            frame.Paint(changed.back());
         }
-        if (!backend->PresentFrame(frame.Data(), kWidth * 4, dest, changed)) return Fail("a present failed");
+        if (!backend->PresentFrame(frame.Data(), kWidth * 4, dest, changed, false)) return Fail("a present failed");
         Pump();
         // Now and then one present comes right after the other; else as the game's frames do.
         if (round % 5 != 0) SDL_Delay(frame.Next() % 30);

@@ -2,8 +2,8 @@
 # The real program, built without sanitizers, under headless Wayland compositors at 1280x800:
 #  1. sway, natively, started in a window on the accelerated path: the main menu is drawn;
 #     Alt+Enter shows it in full screen at the screen's size, which stays, Esc takes it back to its
-#     window, and a click on Quit where the window shows it ends the game, the window kept in the
-#     settings;
+#     window without holding the pointer in it, and a click on Quit where the window shows it ends
+#     the game, the window kept in the settings;
 #  2. sway, asked for X11 where there is none: the game starts natively all the same, on the
 #     software path, in full screen; a click on Quit where the full screen shows it ends it;
 #  3. sway, natively, with no helper program on the path: a crash shows the game's own box over
@@ -23,16 +23,32 @@
 #     SDL's video starts leaves its report in Error.txt.
 # Every wait polls for the state it needs, within a bound far above what a loaded machine takes;
 # only a state that must last is looked at again after a fixed time.
-# Usage: wayland_test.sh <program> <input tool> <crash preload> <present tool>
+# A failure keeps, in the folder named last (emptied at the start), the screen as it failed and
+# each game's output, SDL's log of its events among it.
+# Usage: wayland_test.sh <program> <input tool> <crash preload> <present tool> <folder for a
+# failure's traces>
 set -u
 program=$1
 input_tool=$2
 crash_preload=$3
 present_tool=$4
+traces=$5
 here=$(dirname "$0")
 . "$here/test_harness.sh"
 . "$here/wayland_session.sh"
 test_end() { session_end; }
+rm -rf "$traces"
+fail() {
+  echo "FAIL: $*" >&2
+  mkdir -p "$traces"
+  # Only sway's outputs are read back; a compositor gone leaves nothing to read.
+  [ -n "${session_compositor:-}" ] && grim "$traces/screen.png" 2>/dev/null
+  cp "$work"/*.out "$work"/*.png "$traces" 2>/dev/null
+  [ -n "${session_folder:-}" ] && cp "$session_folder/compositor.log" "$traces" 2>/dev/null
+  echo "kept in $traces: $(cd "$traces" && echo *)" >&2
+  exit 1
+}
+session_fail() { fail "$@"; }
 need_tools sway weston weston-flower Xwayland grim xhost xprop xdotool setpriv /usr/bin/python3
 need_pack "$program"
 picture=$here/window_picture.py
@@ -54,8 +70,9 @@ start_game() {
   chmod 700 "$QUILLOMAR_HOME"
   # shellcheck disable=SC2059
   printf "$settings" >"$(settings_of "$name")"
-  env -u SDL_VIDEODRIVER QUILLOMAR_TEST=1 SDL_AUDIODRIVER=dummy "${variables[@]}" "$program" "${options[@]}" \
-    >"$work/$name.out" 2>&1 &
+  # SDL's log of the game's events goes with a failure's traces.
+  env -u SDL_VIDEODRIVER QUILLOMAR_TEST=1 SDL_AUDIODRIVER=dummy SDL_EVENT_LOGGING=1 "${variables[@]}" "$program" \
+    "${options[@]}" >"$work/$name.out" 2>&1 &
   game=$!
 }
 
