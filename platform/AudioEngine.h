@@ -6,12 +6,11 @@
 //
 // The device is opened, watched and closed on a thread of the engine's own, so a device that is
 // slow to open, lost (removed, or its sound server gone) or found late never holds up a frame:
-// lost is what SDL reports removed as well as one it has stopped, since a removed device may keep
-// calling back and be reported playing while nothing it takes is heard.
 // without a device the engine keeps everything and tries to open one every kRetryMs; once one is
-// open again the music plays on. At the end the output fades out before the device closes. A
-// device whose server stopped answering holds up neither the engine nor its end: SDL opens and
-// closes it on threads of their own.
+// open again the music plays on. A device SDL reports removed counts as lost even while SDL has
+// it playing: it may go on calling back while nothing it takes is heard. At the end the output
+// fades out before the device closes. A device whose server stopped answering holds up neither
+// the engine nor its end: SDL opens and closes it on threads of their own.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
