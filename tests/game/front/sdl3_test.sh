@@ -112,17 +112,6 @@ start_game() {
 
 on_sdl3() { grep -q "$stack/libSDL3.so.0" "/proc/$game/maps" 2>/dev/null; }
 
-# Waits for the game to end by itself and checks its status.
-ended_with() {
-  local expected=$1 status deadline=$((SECONDS + 120))
-  {
-    while kill -0 "$game" && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
-  } 2>/dev/null
-  kill -0 "$game" 2>/dev/null && fail "the game $name did not end: $(cat "$work/$name.out")"
-  { wait "$game"; } 2>/dev/null
-  status=$?
-  [ "$status" -eq "$expected" ] || fail "the game $name ended with $status, not $expected: $(cat "$work/$name.out")"
-}
 
 # Full screen shows the 800x600 picture scaled to the screen's height between black bars: the
 # screen's point of a point of the picture.
@@ -142,7 +131,7 @@ start_game $name 'MusicOn=0\nFullScreen=1\nWideScreen=1\n'
 session_wait_window "$game" "$full_screen"
 /usr/bin/python3 "$picture" menu grim "$work/full.png" 240 "$game" || fail "no main menu in full screen"
 session_click "$(full_x $quit_x)" "$(full_y $quit_y)"
-ended_with 0
+session_ended_with 0
 grep -qx 'FullScreen=1' "$(settings_of $name)" || fail "full screen was not kept: $(cat "$(settings_of $name)")"
 
 # 2. Started in a window, with SDL's own choice of sound driver.
@@ -159,7 +148,7 @@ session_keys 56 28
 session_wait_window "$game" "$full_screen"
 click_heard
 kill -TERM "$game"
-ended_with 0
+session_ended_with 0
 
 # 3. SDL's own PipeWire driver.
 name=pipewire
@@ -167,28 +156,16 @@ start_game $name 'MusicOn=0\nFullScreen=1\nWideScreen=1\n' SDL_AUDIODRIVER=pipew
 session_wait_window "$game" "$full_screen"
 click_heard pipewire
 kill -TERM "$game"
-ended_with 0
+session_ended_with 0
 
 # 4. A crash, with no helper program on the path.
-name=crashed
-mkdir "$work/nothing"
-start_game $name 'MusicOn=0\nFullScreen=0\n' QUILLOMAR_TEST=0 PATH="$work/nothing"
-session_wait_window "$game" "xdg_shell 0 .*"
-/usr/bin/python3 "$picture" menu grim "$work/menu.png" 240 "$game" || fail "no main menu before the crash"
-kill -SEGV "$game"
-/usr/bin/python3 "$picture" box grim "$work/box.png" 120 || fail "no box covering the output after the crash"
-box=$(pgrep -P "$game")
-[ -n "$box" ] || fail "no box process"
-session_wait_window "$box" "$full_screen"
-kill -0 "$game" 2>/dev/null || fail "the game did not wait for its box"
-session_keys 28
-ended_with $((128 + 11))
+session_crash_box "$full_screen"
 
 # 5. The compositor's end.
 name=lost
 start_game $name 'MusicOn=0\n'
 session_wait_window "$game" "xdg_shell .*"
 session_end_compositor
-ended_with 69
+session_ended_with 69
 grep -q '^SoundsVolume=' "$(settings_of $name)" || fail "nothing was kept at the compositor's end"
 echo "SDL 3 test passed"

@@ -17,6 +17,14 @@
 #                                mode (0 or 1) and the place it has on the output, in the middle
 #                                of which a smaller surface is shown; nothing while it has none
 #   session_wait_window <pid> <pattern>   under sway, waits (bounded) for session_window to match
+#   session_ended_with <status>  waits (bounded) for the game to end by itself and checks its
+#                                exit status; the game is the script's: its process game, its
+#                                name name, its output in $work/$name.out
+#   session_crash_box <pattern> <variable>...   under sway, the script's start_game <name>
+#                                <settings> <variable>... starts a game in a window with no helper
+#                                program on its path (and the variables given), which crashes at
+#                                its main menu: its own box covers the output (its window matches
+#                                the pattern) while the game waits, and Return ends it by its fault
 #   session_end_compositor       the compositor's end, as when it crashes
 #   session_end                  ends the compositor, its XWayland and the input tool; a test
 #                                calls it before starting another session
@@ -178,6 +186,39 @@ session_window_matches() { session_window "$1" | grep -qx "$2"; }
 session_wait_window() {
   session_until session_window_matches "$1" "$2" ||
     session_fail "the window of $1 is not \"$2\" but \"$(session_window "$1")\""
+}
+
+session_ended_with() {
+  local expected=$1 status deadline=$((SECONDS + 120))
+  # Quietly: the shell's word of a game that ended by a signal is what the status tells.
+  {
+    while kill -0 "$game" && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
+  } 2>/dev/null
+  kill -0 "$game" 2>/dev/null && session_fail "the game $name did not end: $(cat "$work/$name.out")"
+  { wait "$game"; } 2>/dev/null
+  status=$?
+  [ "$status" -eq "$expected" ] ||
+    session_fail "the game $name ended with $status, not $expected: $(cat "$work/$name.out")"
+}
+
+session_crash_box() {
+  local covering=$1 box
+  shift
+  name=crashed
+  mkdir "$work/nothing"
+  start_game $name 'MusicOn=0\nFullScreen=0\n' "$@" QUILLOMAR_TEST=0 PATH="$work/nothing"
+  session_wait_window "$game" "xdg_shell 0 .*"
+  /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/window_picture.py" menu grim "$work/menu.png" 240 "$game" ||
+    session_fail "no main menu before the crash"
+  kill -SEGV "$game"
+  /usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/window_picture.py" box grim "$work/box.png" 120 ||
+    session_fail "no box covering the output after the crash"
+  box=$(pgrep -P "$game")
+  [ -n "$box" ] || session_fail "no box process"
+  session_wait_window "$box" "$covering"
+  kill -0 "$game" 2>/dev/null || session_fail "the game did not wait for its box"
+  session_keys 28
+  session_ended_with $((128 + 11))
 }
 
 session_end_compositor() {

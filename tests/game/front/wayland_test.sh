@@ -76,18 +76,6 @@ start_game() {
   game=$!
 }
 
-# Waits for the game to end by itself and checks its status.
-ended_with() {
-  local expected=$1 status deadline=$((SECONDS + 120))
-  # Quietly: the shell's word of a game that ended by a signal is what the status tells.
-  {
-    while kill -0 "$game" && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
-  } 2>/dev/null
-  kill -0 "$game" 2>/dev/null && fail "the game $name did not end: $(cat "$work/$name.out")"
-  { wait "$game"; } 2>/dev/null
-  status=$?
-  [ "$status" -eq "$expected" ] || fail "the game $name ended with $status, not $expected: $(cat "$work/$name.out")"
-}
 
 # The place of the game's window on sway: shell, full-screen mode, x, y, width, height.
 window_place() { read -r shell mode x y width height <<<"$(session_window "$game")"; }
@@ -131,7 +119,7 @@ session_keys 1
 session_wait_window "$game" "xdg_shell 0 .*"
 /usr/bin/python3 "$picture" window grim "$work/window.png" "$shown_x" "$shown_y" 240 || fail "the window did not come back"
 click_picture $quit_x $quit_y
-ended_with 0
+session_ended_with 0
 grep -qx 'FullScreen=0' "$(settings_of $name)" || fail "the window was not kept: $(cat "$(settings_of $name)")"
 grep -q '^3DInitError=$' "$(settings_of $name)" || fail "the accelerated path did not start natively"
 
@@ -143,24 +131,12 @@ session_wait_window "$game" "xdg_shell 1 0 0 1280 800"
 /usr/bin/python3 "$picture" menu grim "$work/menu.png" 240 "$game" || fail "no main menu after the fall-back"
 shown=$(((800 * 800 + 300) / 600))
 session_click $(((1280 - shown) / 2 + quit_x * shown / 800)) $((quit_y * 800 / 600))
-ended_with 0
+session_ended_with 0
 grep -qx 'FullScreen=1' "$(settings_of $name)" || fail "full screen was not kept"
 
 # 3. A crash, natively, with no helper program on the path: the game's own box covers the output
 # while the game waits for it, and Return on it ends the game by its fault.
-name=crashed
-mkdir "$work/nothing"
-start_game $name 'MusicOn=0\nFullScreen=0\n' SDL_VIDEODRIVER=wayland QUILLOMAR_TEST=0 PATH="$work/nothing"
-session_wait_window "$game" "xdg_shell 0 .*"
-/usr/bin/python3 "$picture" menu grim "$work/menu.png" 240 "$game" || fail "no main menu before the crash"
-kill -SEGV "$game"
-/usr/bin/python3 "$picture" box grim "$work/box.png" 120 || fail "no box covering the output after the crash"
-box=$(pgrep -P "$game")
-[ -n "$box" ] || fail "no box process"
-session_wait_window "$box" "xdg_shell 1 0 0 1280 800"
-kill -0 "$game" 2>/dev/null || fail "the game did not wait for its box"
-session_keys 28
-ended_with $((128 + 11))
+session_crash_box "xdg_shell 1 0 0 1280 800" SDL_VIDEODRIVER=wayland
 
 # 4. The native present on buffers of its own, part by part, against a whole present.
 mkfifo "$work/present.in"
@@ -224,7 +200,7 @@ session_wait_window "$game" "xdg_shell 1 0 0 1280 800"
 window_place
 picture_place
 click_picture $quit_x $quit_y
-ended_with 0
+session_ended_with 0
 grep -qx 'FullScreen=1' "$(settings_of $name)" || fail "sway's full screen was not kept: $(cat "$(settings_of $name)")"
 kill "$neighbour"
 wait "$neighbour" 2>/dev/null
@@ -234,7 +210,7 @@ name=lost
 start_game $name 'MusicOn=0\n' SDL_VIDEODRIVER=wayland
 session_wait_window "$game" "xdg_shell .*"
 session_end_compositor
-ended_with 69
+session_ended_with 69
 grep -q '^SoundsVolume=' "$(settings_of $name)" || fail "nothing was kept at the compositor's end"
 session_end
 
@@ -249,7 +225,7 @@ sleep 10
 window_place
 [ "$shell $mode" = "xwayland 0" ] || fail "the window did not stay a window: $shell $mode $x $y $width $height"
 swaymsg "[pid=$game] kill" >/dev/null || fail "sway cannot close the window"
-ended_with 0
+session_ended_with 0
 grep -qx 'FullScreen=0' "$(settings_of $name)" || fail "the window was not kept: $(cat "$(settings_of $name)")"
 # Started in full screen, the game is full screen, and stays so.
 name=xwayland
@@ -261,7 +237,7 @@ session_wait_window "$game" "xwayland 1 0 0 1280 800"
 sleep 10
 session_window_matches "$game" "xwayland 1 0 0 1280 800" || fail "full screen did not stay: $(session_window "$game")"
 session_end_compositor
-ended_with 69
+session_ended_with 69
 grep -q '^SoundsVolume=' "$(settings_of $name)" || fail "nothing was kept at the X display's end"
 grep -qx 'FullScreen=1' "$(settings_of $name)" || fail "full screen was not kept"
 session_end
@@ -270,11 +246,11 @@ session_end
 session_start weston "$input_tool"
 name=seatless
 start_game $name 'MusicOn=0\n' SDL_VIDEODRIVER=wayland
-ended_with 1
+session_ended_with 1
 grep -q "wayland: the compositor $WAYLAND_DISPLAY offers no seat" "$work/$name.out" || fail "no reason given"
 name=crash
 start_game $name 'MusicOn=0\n' SDL_VIDEODRIVER=wayland LD_PRELOAD="$crash_preload"
-ended_with $((128 + 11))
+session_ended_with $((128 + 11))
 grep -q "^Exception code: 0000000B SIGSEGV" "$work/$name/cache/Fennlow/Quillomar/Error.txt" ||
   fail "no report of the crash as the video started"
 session_end
@@ -283,7 +259,7 @@ name=weston
 start_game $name 'MusicOn=0\n' SDL_VIDEODRIVER=wayland
 session_until xdotool search --onlyvisible --name '^Quillomar$' >/dev/null || fail "no window through XWayland"
 kill -TERM "$game"
-ended_with 0
+session_ended_with 0
 session_end
 
 echo "wayland test passed"

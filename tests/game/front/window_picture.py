@@ -153,33 +153,37 @@ def full_screen_fault(screen, window):
     return None
 
 
-def wait_for_full_screen(display, window, seconds):
+def wait_for_screen(display, seconds, fault_of):
+    """Reads the display until fault_of finds nothing wrong with it (None) and returns that screen;
+    fails with the last fault found when the seconds run out first."""
     start = time.monotonic()
     fault = "nothing was read"
     while time.monotonic() - start < seconds:
         try:
-            fault = full_screen_fault(grab(display), window)
+            screen = grab(display)
         except OSError as error:
             fail(f"cannot read the display: {error}")
+        fault = fault_of(screen)
         if fault is None:
-            return
+            return screen
         time.sleep(0.3)
     fail(fault)
 
 
+def wait_for_full_screen(display, window, seconds):
+    wait_for_screen(display, seconds, lambda screen: full_screen_fault(screen, window))
+
+
+def window_fault(shown, window, x, y):
+    apart = difference(shown, window)
+    if apart > SAME_PICTURE:
+        return f"the screen does not show the window's picture at {x},{y} (differs by {apart:.1f})"
+    return None
+
+
 def wait_for_window(display, window, x, y, seconds):
-    start = time.monotonic()
-    apart = 255.0
-    while time.monotonic() - start < seconds:
-        try:
-            shown = grab(display).crop((x, y, x + window.width, y + window.height))
-        except OSError as error:
-            fail(f"cannot read the display: {error}")
-        apart = difference(shown, window)
-        if apart <= SAME_PICTURE:
-            return
-        time.sleep(0.3)
-    fail(f"the screen does not show the window's picture at {x},{y} (differs by {apart:.1f})")
+    wait_for_screen(display, seconds,
+                    lambda screen: window_fault(screen.crop((x, y, x + window.width, y + window.height)), window, x, y))
 
 
 def fitted_fault(place, picture):
@@ -209,41 +213,22 @@ def fitted_fault(place, picture):
 
 
 def wait_for_fitted(display, picture, x, y, width, height, seconds):
-    start = time.monotonic()
-    fault = "nothing was read"
-    while time.monotonic() - start < seconds:
-        try:
-            fault = fitted_fault(grab(display).crop((x, y, x + width, y + height)), picture)
-        except OSError as error:
-            fail(f"cannot read the display: {error}")
-        if fault is None:
-            return
-        time.sleep(0.3)
-    fail(fault)
+    wait_for_screen(display, seconds, lambda screen: fitted_fault(screen.crop((x, y, x + width, y + height)), picture))
 
 
-def same_fault(shown, picture):
+def same_fault(shown, picture, x, y):
     """Where the shown picture differs from the picture by more than 2 in a channel, or None."""
     off = ImageChops.difference(shown, picture).point(lambda v: 255 if v > 2 else 0).getbbox()
     if off is None:
         return None
     count = sum(1 for pixel in ImageChops.difference(shown, picture).crop(off).getdata() if max(pixel) > 2)
-    return f"{count} pixels differ, within {off}"
+    return f"the screen does not show the picture at {x},{y}: {count} pixels differ, within {off}"
 
 
 def wait_for_same(display, picture, x, y, seconds):
-    start = time.monotonic()
-    fault = "nothing was read"
-    while time.monotonic() - start < seconds:
-        try:
-            fault = same_fault(grab(display).crop((x, y, x + picture.width, y + picture.height)), picture)
-        except OSError as error:
-            fail(f"cannot read the display: {error}")
-        if fault is None:
-            print(f"same: the picture at {x},{y}")
-            return
-        time.sleep(0.3)
-    fail(f"the screen does not show the picture at {x},{y}: {fault}")
+    wait_for_screen(display, seconds,
+                    lambda screen: same_fault(screen.crop((x, y, x + picture.width, y + picture.height)), picture, x, y))
+    print(f"same: the picture at {x},{y}")
 
 
 def wait_for_change(display, before, x, y, seconds):
@@ -288,18 +273,7 @@ def box_fault(screen):
 
 
 def wait_for_box(display, seconds):
-    start = time.monotonic()
-    fault = "nothing was read"
-    while time.monotonic() - start < seconds:
-        try:
-            screen = grab(display)
-        except OSError as error:
-            fail(f"cannot read the display: {error}")
-        fault = box_fault(screen)
-        if fault is None:
-            return screen
-        time.sleep(0.3)
-    fail(fault)
+    return wait_for_screen(display, seconds, box_fault)
 
 
 def main(argv):
