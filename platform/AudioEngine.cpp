@@ -169,6 +169,11 @@ bool AudioEngine::Init(int frequency) {
   }
   openings_ = 0;
   attempts_ = 0;
+  removed_ = 0;
+  // SDL tells of a removal only as an event, and only while its events run: the watch sees it
+  // whether or not the game's loop polls.
+  watching_ = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
+  if (watching_) SDL_AddEventWatch(&AudioEngine::WatchRemoval, this);
   SayAlsaMessagesOnce();
   deviceThread_ = std::thread(&AudioEngine::RunDevice, this);
   return true;
@@ -189,6 +194,12 @@ struct AudioEngine::Opening {
   SDL_AudioSpec have{};
   bool pulse = false;
 };
+
+int AudioEngine::WatchRemoval(void* user, SDL_Event* event) {
+  if (event->type == SDL_AUDIODEVICEREMOVED && event->adevice.iscapture == 0 && event->adevice.which != 0)
+    static_cast<AudioEngine*>(user)->removed_.store(event->adevice.which);
+  return 1;
+}
 
 void AudioEngine::RunDevice() {
   // A fault on this thread is reported like one of the main thread.
@@ -223,10 +234,14 @@ void AudioEngine::RunDevice() {
     // Another device is looked for at once after one went, and only after a while when none opened.
     std::chrono::milliseconds wait = kWatchInterval;
     if (device == 0) {
+      // A removal told from here on is of the device about to open (SDL may give it the id of one
+      // closed before).
+      removed_.store(0);
       std::tie(device, link) = OpenDevice();
       if (device == 0) wait = std::chrono::milliseconds(kRetryMs);
-    } else if (SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED) {
-      // Lost: unplugged, or its server went away. SDL stopped calling back; start over.
+    } else if (removed_.load() == device || SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED) {
+      // Lost: unplugged, or its server went away or had no room for it for a moment, which SDL
+      // may take as a removal while it goes on calling back into a device nobody hears; start over.
       CloseDevice(device);
       device = 0;
       wait = {};
@@ -378,6 +393,12 @@ void AudioEngine::Free() {
     }
     signal_->wake.notify_all();
     deviceThread_.join();
+  }
+  if (watching_) {
+    // Waits for a watch running on another thread: none runs once this returns.
+    SDL_DelEventWatch(&AudioEngine::WatchRemoval, this);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    watching_ = false;
   }
   std::lock_guard lock(mutex_);
   ready_ = false;

@@ -7,9 +7,10 @@
 // The device is opened, watched and closed on a thread of the engine's own, so a device that is
 // slow to open, lost (removed, or its sound server gone) or found late never holds up a frame:
 // without a device the engine keeps everything and tries to open one every kRetryMs; once one is
-// open again the music plays on. At the end the output fades out before the device closes. A
-// device whose server stopped answering holds up neither the engine nor its end: SDL opens and
-// closes it on threads of their own.
+// open again the music plays on. A device SDL reports removed counts as lost even while SDL has
+// it playing: it may go on calling back while nothing it takes is heard. At the end the output
+// fades out before the device closes. A device whose server stopped answering holds up neither
+// the engine nor its end: SDL opens and closes it on threads of their own.
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -23,6 +24,8 @@
 
 #include "platform/AudioService.h"
 #include "platform/WavParser.h"
+
+union SDL_Event;
 
 class AudioEngine : public AudioService {
  public:
@@ -132,6 +135,9 @@ class AudioEngine : public AudioService {
   };
   struct Opening;
 
+  // An event watch: notes the removal of an output device for the device thread. It runs on
+  // whichever thread pushes the event, SDL's audio threads among them, so it takes no lock.
+  static int WatchRemoval(void* user, SDL_Event* event);
   void RunDevice();
   // A device opened and playing through its link, or none; waits no longer than the engine runs.
   std::pair<uint32_t, std::unique_ptr<DeviceLink>> OpenDevice();
@@ -150,6 +156,8 @@ class AudioEngine : public AudioService {
   std::thread deviceThread_;
   std::atomic<int> openings_{0};
   std::atomic<int> attempts_{0};
+  bool watching_ = false;  // the events subsystem started and the removal watch added
+  std::atomic<uint32_t> removed_{0};  // the last output device reported removed, 0 for none
   // The fade out, under `mutex_`: its length in output frames, and how many frames were
   // rendered since it began; the silence after it is rendered too until the device closes.
   bool fading_ = false;

@@ -1,5 +1,6 @@
 #include "platform/AudioEngine.h"
 
+#include <SDL.h>
 #include <alsa/asoundlib.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -560,6 +561,41 @@ TEST(AudioEngine, OpensADeviceFoundLateReopensALostOneAndFadesOutAtTheEnd) {
   EXPECT_LE(std::abs(*last), 100);
   EXPECT_GT(std::count_if(samples.begin(), samples.end(), [](int16_t v) { return v > 100 && v < 16000; }),
             2 * 1000);  // the fade's own steps, on both sides
+}
+
+// A device SDL reports removed may still call back, and be reported playing, while nothing it
+// takes is heard: the removal alone has the engine open another.
+TEST(AudioEngine, ReopensADeviceReportedRemovedThatStillPlays) {
+  ScratchFolder folder;
+  const EnvironmentGuard driver("SDL_AUDIODRIVER"), output("SDL_DISKAUDIOFILE");
+  std::filesystem::path file = folder / "out.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  AudioEngine engine;
+  ASSERT_TRUE(engine.Init(44100));
+  auto wav = ConstantWav(100, 16384);
+  AudioHandle sample = engine.SampleLoad(wav.data(), wav.size(), 1, AudioService::kLoop);
+  AudioHandle channel = engine.SampleGetChannel(sample);
+  engine.ChannelPlay(channel, true);
+  ASSERT_TRUE(Eventually([&] { return engine.DeviceOpenings() == 1; }));
+  // The engine's device is the one SDL has playing; ids of devices not open read as stopped.
+  SDL_AudioDeviceID device = 1;
+  while (device < 64 && SDL_GetAudioDeviceStatus(device) != SDL_AUDIO_PLAYING) ++device;
+  ASSERT_LT(device, 64u);
+
+  SDL_Event removal{};
+  removal.type = SDL_AUDIODEVICEREMOVED;
+  removal.adevice.which = device;
+  removal.adevice.iscapture = 0;
+  ASSERT_EQ(SDL_PushEvent(&removal), 1) << SDL_GetError();
+  EXPECT_TRUE(Eventually([&] { return engine.DeviceOpenings() == 2; }));
+  // The new device starts its file afresh: the sound plays on through it.
+  EXPECT_TRUE(Eventually([&] {
+    auto samples = ReadSamples(file);
+    return std::count(samples.begin(), samples.end(), int16_t(16384)) > 4410;
+  }));
+  EXPECT_EQ(engine.ChannelIsActive(channel), ChannelState::Playing);
+  engine.Free();
 }
 
 // A pipe that nobody reads stands in for a server stopped or killed outright: once it is full,

@@ -13,6 +13,7 @@
 #     while the game waits for it, and Return on it ends the game by its fault;
 #  5. the compositor's end ends the game with status 69, what a quit keeps kept.
 # Every wait polls for the state it needs, within a bound far above what a loaded machine takes.
+# A click not heard says what the game was told: SDL's log of its events, the press among them.
 # Usage: sdl3_test.sh <program> <folder of SDL 3 and its libSDL2> <input tool>
 set -u
 program=$1
@@ -85,7 +86,7 @@ click_heard() {
   before=$(recorded)
   [ "$(loud_between "$quiet" "$before")" -eq 0 ] || fail "the game $name sounded before any click"
   session_click "$(full_x $help_x)" "$(full_y $help_y)"
-  session_until heard_after "$before" || fail "the click was not heard from the game $name"
+  session_until heard_after "$before" || fail "the click was not heard from the game $name: $(cat "$work/$name.out")"
   client=$(sound_client)
   echo "the game $name was heard through SDL's ${client/pipewire-pulse/PulseAudio} driver"
   [ -z "${1:-}" ] || [ "$client" = "$1" ] || fail "the game $name played through $client, not $1"
@@ -103,7 +104,7 @@ start_game() {
   printf "$settings" >"$(settings_of "$name")"
   # The pointer off the picture, which a button under it would change.
   session_input "move 0 0"
-  env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER QUILLOMAR_TEST=1 LD_LIBRARY_PATH="$stack" "$@" "$program" \
+  env -u SDL_VIDEODRIVER -u SDL_AUDIODRIVER QUILLOMAR_TEST=1 SDL_EVENT_LOGGING=1 LD_LIBRARY_PATH="$stack" "$@" "$program" \
     >"$work/$name.out" 2>&1 &
   game=$!
   session_until on_sdl3 || fail "the game $name does not run on $stack/libSDL3.so.0: $(cat "$work/$name.out")"
