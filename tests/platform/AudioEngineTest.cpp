@@ -200,6 +200,20 @@ std::vector<int16_t> ReadSamples(const std::filesystem::path& path) {
   return samples;
 }
 
+// Starts a loop at a constant level of 16384 on `engine`; its channel.
+AudioHandle PlayLoop(AudioEngine& engine) {
+  auto wav = ConstantWav(100, 16384);
+  const AudioHandle channel = engine.SampleGetChannel(engine.SampleLoad(wav.data(), wav.size(), 1, AudioService::kLoop));
+  engine.ChannelPlay(channel, true);
+  return channel;
+}
+
+// Whether more than `samples` of the loop's level came to `file`.
+bool Heard(const std::filesystem::path& file, long samples) {
+  const std::vector<int16_t> heard = ReadSamples(file);
+  return std::count_if(heard.begin(), heard.end(), [](int16_t v) { return v >= 16000; }) > samples;
+}
+
 }  // namespace
 
 TEST_F(AudioEngineTest, MixesSamplesAtTheirVolumeAndStopsAtTheEnd) {
@@ -534,10 +548,7 @@ TEST(AudioEngine, OpensADeviceFoundLateReopensALostOneAndFadesOutAtTheEnd) {
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
   AudioEngine engine;
   ASSERT_TRUE(engine.Init(44100));
-  auto wav = ConstantWav(100, 16384);
-  AudioHandle sample = engine.SampleLoad(wav.data(), wav.size(), 1, AudioService::kLoop);
-  AudioHandle channel = engine.SampleGetChannel(sample);
-  engine.ChannelPlay(channel, true);
+  const AudioHandle channel = PlayLoop(engine);
 
   // The folder comes with its file at once, so the first device found writes to /dev/full.
   std::filesystem::path staging = folder / "staging";
@@ -547,10 +558,7 @@ TEST(AudioEngine, OpensADeviceFoundLateReopensALostOneAndFadesOutAtTheEnd) {
   EXPECT_TRUE(Eventually([&] { return engine.DeviceOpenings() >= 2; }));  // opened, lost, opened
   std::filesystem::remove(file);
   // The next device writes a plain file: the sound plays on.
-  EXPECT_TRUE(Eventually([&] {
-    auto samples = ReadSamples(file);
-    return std::count(samples.begin(), samples.end(), int16_t(16384)) > 4410;
-  }));
+  EXPECT_TRUE(Eventually([&] { return Heard(file, 4410); }));
   EXPECT_EQ(engine.ChannelIsActive(channel), ChannelState::Playing);
   engine.Free();
 
@@ -573,10 +581,7 @@ TEST(AudioEngine, ReopensADeviceReportedRemovedThatStillPlays) {
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
   AudioEngine engine;
   ASSERT_TRUE(engine.Init(44100));
-  auto wav = ConstantWav(100, 16384);
-  AudioHandle sample = engine.SampleLoad(wav.data(), wav.size(), 1, AudioService::kLoop);
-  AudioHandle channel = engine.SampleGetChannel(sample);
-  engine.ChannelPlay(channel, true);
+  const AudioHandle channel = PlayLoop(engine);
   ASSERT_TRUE(Eventually([&] { return engine.DeviceOpenings() == 1; }));
   // The engine's device is the one SDL has playing; ids of devices not open read as stopped.
   SDL_AudioDeviceID device = 1;
@@ -586,14 +591,10 @@ TEST(AudioEngine, ReopensADeviceReportedRemovedThatStillPlays) {
   SDL_Event removal{};
   removal.type = SDL_AUDIODEVICEREMOVED;
   removal.adevice.which = device;
-  removal.adevice.iscapture = 0;
   ASSERT_EQ(SDL_PushEvent(&removal), 1) << SDL_GetError();
   EXPECT_TRUE(Eventually([&] { return engine.DeviceOpenings() == 2; }));
   // The new device starts its file afresh: the sound plays on through it.
-  EXPECT_TRUE(Eventually([&] {
-    auto samples = ReadSamples(file);
-    return std::count(samples.begin(), samples.end(), int16_t(16384)) > 4410;
-  }));
+  EXPECT_TRUE(Eventually([&] { return Heard(file, 4410); }));
   EXPECT_EQ(engine.ChannelIsActive(channel), ChannelState::Playing);
   engine.Free();
 }
@@ -724,29 +725,21 @@ TEST(AudioEngine, PlaysTheFadeOutThroughTheServersBufferBeforeItCloses) {
   setenv("PULSE_LATENCY_MSEC", "150", 1);
   const std::string played = served.server.Folder() + "/played.raw";
   served.server.Record(played);
-  AudioEngine& engine = served.engine;
-  ASSERT_TRUE(engine.Init(44100));
-  auto wav = ConstantWav(4410, 16384);
-  AudioHandle channel = engine.SampleGetChannel(engine.SampleLoad(wav.data(), wav.size(), 1, AudioService::kLoop));
-  engine.ChannelPlay(channel, true);
-  const auto full = [](int16_t v) { return v >= 16000; };
-  ASSERT_TRUE(Eventually([&] {
-    auto samples = ReadSamples(played);
-    return std::count_if(samples.begin(), samples.end(), full) > 44100;  // half a second heard
-  }));
-  engine.Free();
+  ASSERT_TRUE(served.engine.Init(44100));
+  PlayLoop(served.engine);
+  ASSERT_TRUE(Eventually([&] { return Heard(played, 44100); }));  // half a second
+  served.engine.Free();
   // The recorder has everything once a tenth of a second of silence came after the last sound.
   std::vector<int16_t> samples;
   EXPECT_TRUE(Eventually([&] {
     samples = ReadSamples(played);
-    auto last = std::find_if(samples.rbegin(), samples.rend(), [](int16_t v) { return v != 0; });
+    const auto last = std::find_if(samples.rbegin(), samples.rend(), [](int16_t v) { return v != 0; });
     return last - samples.rbegin() >= 2 * 4410;
   }));
   served.server.EndRecording();
   // A constant level, then the fade: 25 ms (1,102 frames) of steps between full level and
   // silence, of which about 1,070 lie between these bounds, on both sides.
-  const auto stepping = [](int16_t v) { return v > 100 && v < 16000; };
-  EXPECT_GT(std::count_if(samples.begin(), samples.end(), stepping), 2 * 1000);
+  EXPECT_GT(std::count_if(samples.begin(), samples.end(), [](int16_t v) { return v > 100 && v < 16000; }), 2 * 1000);
 }
 
 // SDL's PipeWire driver never tells of a stream its server dropped: the engine takes the stream

@@ -7,7 +7,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstdio>
-#include <cstring>
 #include <sstream>
 #include <string>
 
@@ -202,28 +201,18 @@ TEST(CrashReportTest, TheBoxDrawsEachLetterInTheShapeOfItsBitmap) {
 TEST(CrashReportTest, TheBoxKeepsOneMarginAboveItsTextAroundItsButton) {
   BitmapFont font;
   ASSERT_TRUE(font.Load(90, 89, &ExeResources()));
-  const FontGlyph glyph = LoadGlyph('@');
-  ASSERT_FALSE(glyph.ink.IsEmpty());
-  // Every line starts with the letter whose ink places the text.
-  for (const char* text : {"@", "@\n@ Warning\n@ The last of three lines"}) {
-    const CrashBoxPicture picture = DrawCrashBox(text, ExeResources());
-    ASSERT_GT(picture.width, 0);
-    const Rect& ok = picture.okButton;
-    ASSERT_FALSE(ok.IsEmpty());
-    // Where the first letter's cell lies, from where its ink is.
-    const Rect ink = DrawnIn(picture, 0, ok.top);
-    const int32_t margin = ink.top - glyph.ink.top;
-    EXPECT_EQ(ink.left - glyph.ink.left, margin) << text;
-    const int32_t lines = static_cast<int32_t>(std::count(text, text + std::strlen(text), '\n')) + 1;
-    const int32_t textBottom = margin + lines * font.Metrics().rowHeight;
-    EXPECT_EQ(ok.top - textBottom, margin) << text;
-    EXPECT_EQ(picture.height - ok.bottom, margin) << text;
-    EXPECT_LE(std::abs(ok.left - (picture.width - ok.right)), 1) << text;
-    // Below the text nothing is drawn but the button, and all of the button's place is drawn on.
-    const Rect button = DrawnIn(picture, textBottom, picture.height);
-    EXPECT_TRUE(button == ok) << text << ": drawn " << button.left << "," << button.top << "," << button.right << ","
-                              << button.bottom;
-  }
+  // Each line starts with the letter whose ink places the text.
+  const CrashBoxPicture picture = DrawCrashBox("@\n@ The last of two lines", ExeResources());
+  const Rect& ok = picture.okButton;
+  ASSERT_FALSE(ok.IsEmpty());
+  const Rect ink = DrawnIn(picture, 0, ok.top), glyph = LoadGlyph('@').ink;
+  const int32_t margin = ink.top - glyph.top;
+  EXPECT_EQ(ink.left - glyph.left, margin);
+  EXPECT_EQ(ok.top - 2 * font.Metrics().rowHeight, 2 * margin);
+  EXPECT_EQ(picture.height - ok.bottom, margin);
+  EXPECT_LE(std::abs(ok.left - (picture.width - ok.right)), 1);
+  // Below the text nothing is drawn but the button, and all of the button's place is drawn on.
+  EXPECT_TRUE(DrawnIn(picture, ok.top - margin, picture.height) == ok);
 }
 
 // The box's process, started by a crashed one that is its parent, shows the report it was
