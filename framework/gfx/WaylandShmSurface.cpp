@@ -272,9 +272,13 @@ bool WaylandShmSurface::Show(const uint8_t* picture, int32_t pitch, int32_t widt
     }
     const std::vector<Rect> damage = damage_.Show(*free);
     wl_surface_attach(surface_, buffer.buffer, 0, 0);
-    Damage(parentMapped_ ? damage : std::vector<Rect>{Rect{0, 0, width_, height_}});
-    if (parentMapped_) wl_surface_commit(surface_);
-    else if (!MapParent()) return false;
+    if (parentMapped_) {
+        Damage(damage);
+        wl_surface_commit(surface_);
+    } else {
+        Damage({Rect{0, 0, width_, height_}});
+        if (!MapParent()) return false;
+    }
     buffer.busy = true;
     wl_display_flush(display_);
     return wl_display_get_error(display_) == 0;
