@@ -19,7 +19,6 @@ public:
     void Reset(int32_t width, int32_t height);
     // One more buffer, which lacks the whole picture; its number, counted from 0.
     size_t AddBuffer();
-    size_t Buffers() const { return lacks_.size(); }
 
     // The picture changed in `rects` (clipped to it).
     void Change(const std::vector<Rect>& rects);

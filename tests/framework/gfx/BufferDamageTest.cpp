@@ -38,8 +38,8 @@ TEST(BufferDamage, ANewSizeDamagesAllOfIt) {
     damage.Show(damage.AddBuffer());
     damage.Change({Rect{1, 2, 3, 4}});
     damage.Reset(50, 20);
-    EXPECT_EQ(damage.Buffers(), 0u);
     const size_t buffer = damage.AddBuffer();
+    EXPECT_EQ(buffer, 0u);
     EXPECT_EQ(damage.Lacks(buffer), std::vector<Rect>{(Rect{0, 0, 50, 20})});
     EXPECT_EQ(damage.Show(buffer), std::vector<Rect>{(Rect{0, 0, 50, 20})});
     EXPECT_FALSE(damage.HasDamage());
