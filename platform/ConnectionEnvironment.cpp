@@ -13,7 +13,9 @@ namespace {
 
 std::mutex g_lock;
 // The copy in place, or the last one, and the one before: a reader may still be walking that.
-std::vector<char*> g_copies[2];
+// Never destroyed: a device-opening thread the process does not wait for may still be swapping
+// copies while the exit handlers run.
+std::vector<char*>* const g_copies = new std::vector<char*>[2];
 size_t g_newest = 0;
 
 std::string_view NameOf(const char* entry) {
