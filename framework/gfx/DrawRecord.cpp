@@ -25,6 +25,7 @@ void DrawRecord::Take(const DrawOp& op) {
     target_.Limit(nullptr);
     target_.Draw(op);
     AddDamage(unshown_, op.area);
+    if (drawnKnown_) drawn_.push_back(op);
 }
 
 void DrawRecord::Close() {
@@ -47,6 +48,22 @@ void DrawRecord::Close() {
     drawn_.swap(drawing_);
     drawing_.clear();
     drawnKnown_ = true;
+    savedAt_ = kNoSave;
+}
+
+void DrawRecord::PutBack(const Rect& area) {
+    AddDamage(unshown_, Rect::Intersect(area, kFrame));
+    // What was saved returns: the draws made since are undone, if all of them lay within it.
+    const bool undone =
+        savedAt_ != kNoSave && std::all_of(drawn_.begin() + static_cast<std::ptrdiff_t>(savedAt_), drawn_.end(),
+                                          [&area](const DrawOp& op) { return Rect::Intersect(op.area, area) == op.area; });
+    if (undone) {
+        drawn_.resize(savedAt_);
+        return;
+    }
+    drawnKnown_ = false;
+    drawn_.clear();
+    savedAt_ = kNoSave;
 }
 
 void DrawRecord::LetGo(std::unique_ptr<Image> image) {
@@ -61,5 +78,6 @@ void DrawRecord::Forget() {
     drawnKnown_ = false;
     drawing_.clear();
     keeping_ = false;
+    savedAt_ = kNoSave;
     unshown_.assign(1, kFrame);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -14,8 +15,9 @@ class Image;
 // frame comes out as a whole redraw would make it.
 //
 // What needs the frame's pixels before the frame closes goes through the record: reading them,
-// letting go of an image a kept draw names. The record then draws what it kept first, and from
-// then on draws at once until the next frame opens.
+// putting back what was saved, letting go of an image a kept draw names. The record then draws
+// what it kept first, and from then on draws at once until the next frame opens. Every draw that
+// reaches the frame is in the record, so the next frame is compared with what the frame holds.
 class DrawRecord {
 public:
     // Where the draws land.
@@ -49,6 +51,16 @@ public:
         Close();
         return read();
     }
+    // The same for a read that PutBack may put back later.
+    template <typename Reader>
+    bool Save(Reader&& read) {
+        const bool saved = Read(read);
+        savedAt_ = saved && drawnKnown_ ? drawn_.size() : kNoSave;
+        return saved;
+    }
+    // `area` of the frame holds again what the last save found there: the draws made since
+    // within it are undone.
+    void PutBack(const Rect& area);
     // Deletes `image`, once the draws the frame kept of it are drawn.
     void LetGo(std::unique_ptr<Image> image);
 
@@ -60,6 +72,8 @@ public:
     void Shown() { unshown_.clear(); }
 
 private:
+    static constexpr size_t kNoSave = static_cast<size_t>(-1);
+
     Target& target_;
     bool byRegions_ = true;
     // The draws the frame holds, when known.
@@ -68,6 +82,8 @@ private:
     // The open frame's draws, kept until it closes.
     std::vector<DrawOp> drawing_;
     bool keeping_ = false;
+    // How many of drawn_ the frame held at the last save, while they are still the first of it.
+    size_t savedAt_ = kNoSave;
     std::vector<Rect> unshown_;
     std::vector<Rect> regions_;
 };

@@ -450,7 +450,7 @@ void SdlDisplayDevice::Draw(const DrawOp& op) {
 
 void SdlDisplayDevice::SaveUnderCursor(Rect& rect) {
     rect = Rect::Intersect(rect, kScreen);
-    record_.Read([&] {
+    record_.Save([&] {
         if (!accelerated_ || !backend_ || !cursorTexture_) return false;
         if (rect.IsEmpty() || rect.Width() > kCursorSize || rect.Height() > kCursorSize) return false;
         cursorPixels_.assign(static_cast<size_t>(kCursorSize) * kCursorSize * 4, 0);
@@ -470,7 +470,7 @@ void SdlDisplayDevice::RestoreUnderCursor() {
     const RenderBackend::Vertex quad[4] = {{l, t, 0xFFFFFFFF, 0, 0}, {l, b, 0xFFFFFFFF, 0, v},
                                            {r, t, 0xFFFFFFFF, u, 0}, {r, b, 0xFFFFFFFF, u, v}};
     backend_->SetBlending(false);
-    backend_->DrawQuad(cursorTexture_, quad);
+    if (backend_->DrawQuad(cursorTexture_, quad)) record_.PutBack(cursorRect_);
 }
 
 bool SdlDisplayDevice::ReadBackBuffer(const Rect& rect, uint8_t* dst, int32_t pitch) {
