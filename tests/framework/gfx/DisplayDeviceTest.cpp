@@ -12,6 +12,7 @@
 
 #include "FakeRenderBackend.h"
 #include "TestPictures.h"
+#include "TwinDisplay.h"
 #include "framework/core/MemoryResources.h"
 #include "framework/core/ResourceModules.h"
 #include "framework/gfx/Image.h"
@@ -275,6 +276,25 @@ TEST_F(DeviceLifecycle, TwoDistantChangesAreDrawnAndSentAsTwoSmallAreas) {
             EXPECT_LE(r.Height(), 47 + 3) << step;
         }
     }
+}
+
+// Areas that changed and cross are drawn as one. Where no opaque draw lies beneath, a translucent
+// draw drawn twice would show: it is blended once where they cross, as the frame drawn whole
+// blends it. Two bars cross here, and the area they make together reaches a third bar.
+TEST_F(DeviceLifecycle, CrossingChangesAreDrawnOnceWhereTheyCross) {
+    TwinDisplay display(Factory(), [](bool) { return std::make_unique<FakeRenderBackend>(); }, false);
+    ASSERT_EQ(display.SetMode(false, false), 0);
+    const Rect corner{0, 0, 10, 10};
+    auto frame = [&](const std::vector<Rect>& veils) {
+        ASSERT_TRUE(display.BeginFrame());
+        display.FillFrameRect(&corner, 0x00102030);
+        for (const Rect& veil : veils) display.BlendFrameRect(&veil, 100, 0x00FFFFFF);
+        display.EndFrame();
+        ASSERT_EQ(display.Present(), 0);
+    };
+    frame({});
+    frame({Rect{100, 0, 120, 200}, Rect{0, 300, 400, 320}, Rect{300, 150, 320, 600}});
+    EXPECT_EQ(display.Difference(), "");
 }
 
 TEST_F(DeviceLifecycle, DrawingIntoAnImageClipsToIt) {
