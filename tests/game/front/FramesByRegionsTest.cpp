@@ -94,11 +94,11 @@ bool SamePicture(SDL_Window* a, SDL_Window* b) {
     return true;
 }
 
-class FramesByRegions : public ::testing::TestWithParam<int32_t> {
+// The game's packed pages, pictures and fonts.
+class PackedGame : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_ = gImageOpsDispatchTable;
-        ASSERT_EQ(FillDispatchSlots(GetParam()), 1);
         ASSERT_TRUE(pack_.Open(QM_BINARY_DIR "/resource.pak"));
         SetAssetModule(&pack_);
         SetExeModule(&ExeResources());
@@ -109,31 +109,29 @@ protected:
         gImageOpsDispatchTable = saved_;
     }
 
+    // Plays a new player's game at random, from the fixed seed, for `stepCount` steps after its
+    // first game has begun, on `display` with the screen's size. `check` is called after every
+    // frame, with its number and the step that led to it.
+    void PlayAtRandom(TwinDisplay& display, int stepCount, const std::function<void(int, const std::string&)>& check) {
+        gTicks = 0;
+        FakeUiHost host;
+        ScratchPlayerFolder players("qm_regions");
+        host.folder = players.Folder();
+        const String sharedFolder = Globals().sharedDataFolder;
+        Globals().sharedDataFolder = players.Folder();
+        ThePlayerList().SetCurrentId(ThePlayerList().Add("Annabel Whitfield"));
+        CurrentProfile().Load(ThePlayerList().CurrentId(), "Annabel Whitfield");
+        Play(display, stepCount, check);
+        Globals().sharedDataFolder = sharedFolder;
+    }
+
     ImageOpsDispatchTable saved_;
     PackFile pack_;
-};
+    // How often each kind of step was taken.
+    std::map<std::string, int> taken_;
 
-TEST_P(FramesByRegions, EveryFrameOfRandomPlayIsTheFrameAWholeRedrawMakes) {
-    gTicks = 0;
-    FakeUiHost host;
-    ScratchPlayerFolder players("qm_regions");
-    host.folder = players.Folder();
-    const String sharedFolder = Globals().sharedDataFolder;
-    Globals().sharedDataFolder = players.Folder();
-    ThePlayerList().SetCurrentId(ThePlayerList().Add("Annabel Whitfield"));
-    CurrentProfile().Load(ThePlayerList().CurrentId(), "Annabel Whitfield");
-
-    SdlVideo video("dummy");
-    ASSERT_NE(video.Window(), nullptr) << SDL_GetError();
-    SDL_Window* twinWindow = SDL_CreateWindow("whole", 0, 0, kScreenWidth, kScreenHeight, SDL_WINDOW_HIDDEN);
-    ASSERT_NE(twinWindow, nullptr) << SDL_GetError();
-    SDL_SetWindowSize(video.Window(), kScreenWidth, kScreenHeight);
-    SdlDisplayDevice::Environment environment;
-    environment.screenWidth = kScreenWidth;
-    environment.screenHeight = kScreenHeight;
-    {
-        TwinDisplay display([&](bool) { return SdlFrameBackend::Create(video.Window()); },
-                            [&](bool) { return SdlFrameBackend::Create(twinWindow); }, false, environment);
+private:
+    void Play(TwinDisplay& display, int stepCount, const std::function<void(int, const std::string&)>& check) {
         FakeClock clock;
         ScriptedWindow window;
         RecordingSound sound;
@@ -142,23 +140,14 @@ TEST_P(FramesByRegions, EveryFrameOfRandomPlayIsTheFrameAWholeRedrawMakes) {
 
         Choices choose;
         std::string doing = "start";
-        // How often each kind of step was taken: every kind must have been.
-        std::map<std::string, int> taken;
         int frames = 0;
-        // Runs `count` frames of 25 ms and compares each.
+        // Runs `count` frames of 25 ms and checks each.
         auto run = [&](int count) {
-            for (int i = 0; i < count; ++i) {
+            for (int i = 0; i < count && !HasFatalFailure(); ++i) {
                 clock.now += 25;
                 manager.OnFrameTimer();
                 ++frames;
-                const std::string difference = display.Difference();
-                ASSERT_EQ(difference, "") << "frame " << frames << " after " << doing;
-                // The window's picture, mended by regions frame after frame, against the frame
-                // sent whole now and then: a part left unmended stays wrong until it is compared.
-                if (frames % 3 != 0) continue;
-                ASSERT_EQ(display.PresentTwin(), 0);
-                ASSERT_TRUE(SamePicture(video.Window(), twinWindow))
-                    << "the window's picture, frame " << frames << " after " << doing;
+                check(frames, doing);
             }
         };
         // The pointer at a frame position, as the window reports it.
@@ -274,16 +263,23 @@ TEST_P(FramesByRegions, EveryFrameOfRandomPlayIsTheFrameAWholeRedrawMakes) {
              }},
             {"closing a box",
              [&] {
+                 // Only a box that is not closing yet: closing again would close the page beneath.
                  const auto& stack = manager.GetScreens();
-                 if (manager.GetTransitionState() != ScreenManager::kTransitionNone || stack.size() < 2) return false;
+                 if (manager.GetTransitionState() != ScreenManager::kTransitionNone || stack.size() < 2 ||
+                     stack.back()->IsFadingOut()) {
+                     return false;
+                 }
                  manager.PopScreens(choose.OneIn(2), 1);
                  return true;
              }},
         };
+        taken_.clear();
+        for (const auto& kind : steps) taken_[kind.first] = 0;
         // Each kind once, in this order, then at random; a step that cannot be taken yet makes
-        // way for one that leads back to a game.
-        std::vector<std::string> firsts = {"pairs", "hints", "tiles", "undos", "shuffles", "pairs", "tile sets",
-                                           "buttons", "switches of the screen", "no moves", "pointer moves",
+        // way for one that leads back to a game. The screen switches first, so that even a short
+        // play shows frames both stretched and as they are.
+        std::vector<std::string> firsts = {"switches of the screen", "pairs", "hints", "tiles", "undos", "shuffles",
+                                           "pairs", "tile sets", "buttons", "no moves", "pointer moves",
                                            "closing a box", "changes of place"};
         static const std::pair<int, const char*> kOnBoard[] = {
             {30, "pairs"}, {12, "tiles"}, {10, "hints"}, {4, "undos"}, {4, "shuffles"}, {15, "buttons"},
@@ -302,7 +298,7 @@ TEST_P(FramesByRegions, EveryFrameOfRandomPlayIsTheFrameAWholeRedrawMakes) {
 
         newPlay();
         run(90);
-        for (int step = 0; step < 80 && !HasFatalFailure(); ++step) {
+        for (int step = 0; step < stepCount && !HasFatalFailure(); ++step) {
             play = dynamic_cast<PlayScreen*>(manager.GetTopScreen());
             const bool settled = manager.GetTransitionState() == ScreenManager::kTransitionNone;
             board = play && settled ? play->GetBoard() : nullptr;
@@ -311,21 +307,47 @@ TEST_P(FramesByRegions, EveryFrameOfRandomPlayIsTheFrameAWholeRedrawMakes) {
             std::string kind = !firsts.empty() ? firsts.front() : board ? pick(kOnBoard) : pick(kElsewhere);
             if (steps.at(kind)()) {
                 if (!firsts.empty()) firsts.erase(firsts.begin());
-                ++taken[kind];
+                ++taken_[kind];
             } else {
                 kind = manager.GetScreens().size() > 1 ? "closing a box" : "changes of place";
-                if (steps.at(kind)()) ++taken[kind];
+                if (steps.at(kind)()) ++taken_[kind];
             }
             doing = kind;
             run(1 + choose.Below(24));
         }
-        EXPECT_GT(frames, 700);
-        for (const auto& [kind, step] : steps) EXPECT_GT(taken[kind], 0) << kind;
+        EXPECT_GT(frames, 90 + stepCount * 7);
         manager.ClearScreens(false);
         manager.Stop();
     }
+};
+
+class FramesByRegions : public PackedGame, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(FramesByRegions, EveryFrameOfRandomPlayIsTheFrameAWholeRedrawMakes) {
+    ASSERT_EQ(FillDispatchSlots(GetParam()), 1);
+    SdlVideo video("dummy");
+    ASSERT_NE(video.Window(), nullptr) << SDL_GetError();
+    SDL_Window* twinWindow = SDL_CreateWindow("whole", 0, 0, kScreenWidth, kScreenHeight, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(twinWindow, nullptr) << SDL_GetError();
+    SDL_SetWindowSize(video.Window(), kScreenWidth, kScreenHeight);
+    SdlDisplayDevice::Environment environment;
+    environment.screenWidth = kScreenWidth;
+    environment.screenHeight = kScreenHeight;
+    {
+        TwinDisplay display([&](bool) { return SdlFrameBackend::Create(video.Window()); },
+                            [&](bool) { return SdlFrameBackend::Create(twinWindow); }, false, environment);
+        PlayAtRandom(display, 80, [&](int frame, const std::string& doing) {
+            ASSERT_EQ(display.Difference(), "") << "frame " << frame << " after " << doing;
+            // The window's picture, mended by regions frame after frame, against the frame sent
+            // whole now and then: a part left unmended stays wrong until it is compared.
+            if (frame % 3 != 0) return;
+            ASSERT_EQ(display.PresentTwin(), 0);
+            ASSERT_TRUE(SamePicture(video.Window(), twinWindow)) << "the window's picture, frame " << frame << " after "
+                                                                  << doing;
+        });
+    }
+    for (const auto& [kind, count] : taken_) EXPECT_GT(count, 0) << kind;
     SDL_DestroyWindow(twinWindow);
-    Globals().sharedDataFolder = sharedFolder;
 }
 
 std::string BuildName(const ::testing::TestParamInfo<int32_t>& info) {
