@@ -3,13 +3,15 @@
 // place and switches between a window and full screen. The display device draws each frame only
 // where it changed; a twin handed the same frames draws them whole. After every frame the two
 // frames, and after every third the two windows' pictures, must be the same to the last bit,
-// with each build of the image primitives.
+// with each build of the image primitives. A shorter play on an X server of its own reads the
+// window back from the server after every present.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -21,7 +23,9 @@
 #include "framework/app/AppGlobals.h"
 #include "framework/core/PackFile.h"
 #include "framework/core/ResourceModules.h"
+#include "framework/gfx/FrameStretch.h"
 #include "framework/gfx/ImageOpsBinding.h"
+#include "framework/gfx/NullRenderBackend.h"
 #include "framework/gfx/SdlFrameBackend.h"
 #include "framework/ui/Button.h"
 #include "framework/ui/CheckBox.h"
@@ -40,12 +44,15 @@
 #include "platform/TickCount.h"
 #include "tests/framework/gfx/SdlVideo.h"
 #include "tests/framework/gfx/TwinDisplay.h"
+#include "tests/framework/gfx/XWindowPicture.h"
 #include "tests/framework/ui/FakeClock.h"
 #include "tests/framework/ui/FakeUiHost.h"
 #include "tests/framework/ui/RecordingSound.h"
 #include "tests/framework/ui/ScriptedWindow.h"
 #include "tests/framework/ui/WidgetsOf.h"
 #include "tests/game/model/ScratchPlayerFolder.h"
+#include "tests/platform/EnvironmentGuard.h"
+#include "tests/platform/PrivateXServer.h"
 
 namespace {
 
@@ -315,7 +322,9 @@ private:
             doing = kind;
             run(1 + choose.Below(24));
         }
-        EXPECT_GT(frames, 90 + stepCount * 7);
+        if (!HasFatalFailure()) {
+            EXPECT_GT(frames, 90 + stepCount * 7);
+        }
         manager.ClearScreens(false);
         manager.Stop();
     }
@@ -348,6 +357,65 @@ TEST_P(FramesByRegions, EveryFrameOfRandomPlayIsTheFrameAWholeRedrawMakes) {
     }
     for (const auto& [kind, count] : taken_) EXPECT_GT(count, 0) << kind;
     SDL_DestroyWindow(twinWindow);
+}
+
+// Where `shown` differs first from `expected` ("" when nowhere), both 0x00RRGGBB.
+std::string FirstDifference(const std::vector<uint32_t>& shown, const std::vector<uint32_t>& expected) {
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i] == (expected[i] & 0xFFFFFF)) continue;
+        char text[96];
+        std::snprintf(text, sizeof text, "at %d,%d: %06X, the frame %06X", static_cast<int>(i % kScreenWidth),
+                      static_cast<int>(i / kScreenWidth), shown[i], expected[i] & 0xFFFFFF);
+        return text;
+    }
+    return "";
+}
+
+// What reaches the X server: after every present of random play, in full screen (the frame
+// stretched) and in a window (the frame as it is), the server holds the window's picture of the
+// frame, the black beside it included. SDL waits for the server to take each picture sent, so the
+// picture read back is the one the present sent.
+class FramesOnAnXServer : public PackedGame {};
+
+TEST_F(FramesOnAnXServer, WhatTheServerHoldsAfterEachPresentIsTheFrame) {
+    PrivateXServer server;
+    ASSERT_FALSE(server.Display().empty()) << "no X server told its display within a minute";
+    EnvironmentGuard keptDisplay("DISPLAY");
+    setenv("DISPLAY", server.Display().c_str(), 1);
+    SdlVideo video("x11", kScreenWidth, kScreenHeight, SDL_WINDOW_SHOWN);
+    ASSERT_NE(video.Window(), nullptr) << SDL_GetError();
+    XWindowPicture picture(server.Display().c_str());
+    ASSERT_TRUE(picture.Connected());
+    SdlDisplayDevice::Environment environment;
+    environment.screenWidth = kScreenWidth;
+    environment.screenHeight = kScreenHeight;
+    TwinDisplay display([&](bool) { return SdlFrameBackend::Create(video.Window()); },
+                        [](bool) { return std::make_unique<NullRenderBackend>(); }, false, environment);
+    std::vector<uint32_t> expected(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+    std::vector<uint32_t> shown;
+    FrameStretch stretch;
+    FrameStretch::Rows rows;
+    std::map<bool, int> compared;
+    PlayAtRandom(display, 12, [&](int frame, const std::string& doing) {
+        Rect view;
+        const bool stretched = display.GetStretchedViewport(view);
+        if (!stretched) view = Rect{0, 0, 800, 600};
+        std::fill(expected.begin(), expected.end(), 0u);
+        ASSERT_TRUE(stretch.SetSize(view.Width(), view.Height()));
+        PictureTarget target;
+        target.pixels = reinterpret_cast<uint8_t*>(expected.data());
+        target.x = view.left;
+        target.y = view.top;
+        target.pitch = kScreenWidth * 4;
+        stretch.Scale(display.Frame(), display.FramePitch(), Rect{0, 0, view.Width(), view.Height()}, target, rows);
+        ASSERT_TRUE(picture.Read(video.Window(), kScreenWidth, kScreenHeight, shown));
+        ASSERT_EQ(FirstDifference(shown, expected), "")
+            << "frame " << frame << " after " << doing << (stretched ? ", stretched" : ", as it is");
+        ++compared[stretched];
+    });
+    if (HasFatalFailure()) return;
+    EXPECT_GT(compared[true], 0) << "no frame stretched";
+    EXPECT_GT(compared[false], 0) << "no frame as it is";
 }
 
 std::string BuildName(const ::testing::TestParamInfo<int32_t>& info) {
