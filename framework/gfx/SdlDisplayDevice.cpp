@@ -4,7 +4,6 @@
 
 #include "framework/core/ResourceModules.h"
 #include "framework/gfx/BitmapFont.h"
-#include "framework/gfx/FrameDamage.h"
 #include "framework/gfx/FrameSize.h"
 #include "framework/gfx/Image.h"
 #include "framework/gfx/ImageDrawContext.h"
@@ -83,10 +82,11 @@ void SdlDisplayDevice::Publish() {
 
 const Rect& SdlDisplayDevice::DrawableArea() const { return clipped_ ? clip_ : kScreen; }
 
-void SdlDisplayDevice::Clip(const Rect* area) {
+void SdlDisplayDevice::Limit(const Rect* area) {
     clipped_ = area != nullptr;
     clip_ = area ? Rect::Intersect(*area, kScreen) : Rect{};
-    CurrentImageDrawContext().frameClip = DrawableArea();
+    // Image drawing reaches the frame through the current context: this device's from now on.
+    Publish();
     if (accelerated_ && backend_) backend_->SetClip(area ? &clip_ : nullptr);
 }
 
@@ -107,11 +107,7 @@ void SdlDisplayDevice::ReleaseAll() {
     backBuffer_ = nullptr;
     cursorRect_ = Rect{};
     clipped_ = false;
-    drawn_.clear();
-    drawnKnown_ = false;
-    drawing_.clear();
-    keeping_ = false;
-    unshown_.assign(1, kScreen);
+    record_.Forget();
     backend_.reset();
     FreeImageStub(frame_);
     frame_ = nullptr;
@@ -269,9 +265,8 @@ bool SdlDisplayDevice::SetVSyncWait(bool on) {
 
 bool SdlDisplayDevice::BeginFrame() {
     if (!EnsureDevice()) return false;
-    if (clipped_) Clip(nullptr);
-    drawing_.clear();
-    keeping_ = true;
+    if (clipped_) Limit(nullptr);
+    record_.Open();
     if (!accelerated_) return true;
     if (!backend_->BeginScene() || !backend_->SetTarget(backBuffer_) || !backend_->SetBlending(false)) {
         ReleaseAll();
@@ -280,48 +275,24 @@ bool SdlDisplayDevice::BeginFrame() {
     return true;
 }
 
-void SdlDisplayDevice::Flush() {
-    if (!keeping_) return;
-    keeping_ = false;
-    // A frame that draws nothing leaves the picture as it is, and so the draws it holds.
-    if (drawing_.empty()) return;
-    // Image drawing reaches the frame through the current context: this device's now.
-    Publish();
-    std::vector<Rect> regions;
-    if (!byRegions_ || !drawnKnown_ || !FindDamage(drawn_, drawing_, regions)) regions.assign(1, kScreen);
-    // The regions are disjoint, so no pixel is drawn twice: each is drawn as the whole frame
-    // draws it, draw by draw in the frame's order.
-    for (const Rect& region : regions) {
-        Clip(&region);
-        for (const DrawOp& op : drawing_) {
-            if (!Rect::Intersect(op.area, region).IsEmpty()) Draw(op);
-        }
-        if (!accelerated_) AddDamage(unshown_, region);
-    }
-    Clip(nullptr);
-    drawn_.swap(drawing_);
-    drawing_.clear();
-    drawnKnown_ = true;
-}
-
 void SdlDisplayDevice::EndFrame() {
-    Flush();
-    if (clipped_) Clip(nullptr);
+    record_.Close();
+    if (clipped_) Limit(nullptr);
     if (accelerated_ && backend_) backend_->EndScene();
 }
 
 int32_t SdlDisplayDevice::Present() {
-    Flush();
+    record_.Close();
     if (!EnsureDevice()) return 0;
     UpdateViewport();
     const Rect dest = stretched_ ? viewport_ : kScreen;
     const bool shown = accelerated_ ? backend_->PresentTarget(backBuffer_, dest)
-                                    : backend_->PresentFrame(frame_, framePitch_, dest, unshown_, exposed_);
+                                    : backend_->PresentFrame(frame_, framePitch_, dest, record_.Unshown(), exposed_);
     if (!shown) {
         ReleaseAll();
         return Code(RenderSelfTest::kCallFailed);
     }
-    unshown_.clear();
+    record_.Shown();
     exposed_ = false;
     return 0;
 }
@@ -345,8 +316,10 @@ bool SdlDisplayDevice::LoadImageFile(int32_t id, const char* path) {
 }
 
 void SdlDisplayDevice::UnloadImage(int32_t id) {
-    Flush();
-    imageCache_.erase(id);
+    auto found = imageCache_.find(id);
+    if (found == imageCache_.end()) return;
+    record_.LetGo(std::move(found->second));
+    imageCache_.erase(found);
 }
 
 Image* SdlDisplayDevice::CreateImage(int32_t width, int32_t height) {
@@ -357,10 +330,11 @@ Image* SdlDisplayDevice::CreateImage(int32_t width, int32_t height) {
 }
 
 void SdlDisplayDevice::DestroyImage(Image* image) {
-    Flush();
     auto found = std::find_if(createdImages_.begin(), createdImages_.end(),
                               [image](const std::unique_ptr<Image>& p) { return p.get() == image; });
-    if (found != createdImages_.end()) createdImages_.erase(found);
+    if (found == createdImages_.end()) return;
+    record_.LetGo(std::move(*found));
+    createdImages_.erase(found);
 }
 
 BitmapFont* SdlDisplayDevice::GetFont(int32_t glyphImageId, int32_t metricsId, uint32_t colourKey,
@@ -424,14 +398,7 @@ void SdlDisplayDevice::BlendFrameRect(const Rect* rect, int32_t alpha, uint32_t 
 }
 
 void SdlDisplayDevice::Take(const DrawOp& op) {
-    if (op.area.IsEmpty() || !backend_) return;
-    if (keeping_) {
-        drawing_.push_back(op);
-        return;
-    }
-    Publish();
-    Draw(op);
-    if (!accelerated_) AddDamage(unshown_, Rect::Intersect(op.area, DrawableArea()));
+    if (!op.area.IsEmpty() && backend_) record_.Take(op);
 }
 
 void SdlDisplayDevice::Draw(const DrawOp& op) {
@@ -482,12 +449,15 @@ void SdlDisplayDevice::Draw(const DrawOp& op) {
 }
 
 void SdlDisplayDevice::SaveUnderCursor(Rect& rect) {
-    Flush();
     rect = Rect::Intersect(rect, kScreen);
-    if (!accelerated_ || !backend_ || !cursorTexture_) return;
-    if (rect.IsEmpty() || rect.Width() > kCursorSize || rect.Height() > kCursorSize) return;
-    cursorPixels_.assign(static_cast<size_t>(kCursorSize) * kCursorSize * 4, 0);
-    if (backend_->ReadPixels(rect, cursorPixels_.data(), kCursorSize * 4)) cursorRect_ = rect;
+    record_.Save([&] {
+        if (!accelerated_ || !backend_ || !cursorTexture_) return false;
+        if (rect.IsEmpty() || rect.Width() > kCursorSize || rect.Height() > kCursorSize) return false;
+        cursorPixels_.assign(static_cast<size_t>(kCursorSize) * kCursorSize * 4, 0);
+        if (!backend_->ReadPixels(rect, cursorPixels_.data(), kCursorSize * 4)) return false;
+        cursorRect_ = rect;
+        return true;
+    });
 }
 
 void SdlDisplayDevice::RestoreUnderCursor() {
@@ -500,10 +470,11 @@ void SdlDisplayDevice::RestoreUnderCursor() {
     const RenderBackend::Vertex quad[4] = {{l, t, 0xFFFFFFFF, 0, 0}, {l, b, 0xFFFFFFFF, 0, v},
                                            {r, t, 0xFFFFFFFF, u, 0}, {r, b, 0xFFFFFFFF, u, v}};
     backend_->SetBlending(false);
-    backend_->DrawQuad(cursorTexture_, quad);
+    if (backend_->DrawQuad(cursorTexture_, quad)) record_.PutBack(cursorRect_);
 }
 
 bool SdlDisplayDevice::ReadBackBuffer(const Rect& rect, uint8_t* dst, int32_t pitch) {
-    Flush();
-    return accelerated_ && backend_ && backend_->SetTarget(backBuffer_) && backend_->ReadPixels(rect, dst, pitch);
+    return record_.Read([&] {
+        return accelerated_ && backend_ && backend_->SetTarget(backBuffer_) && backend_->ReadPixels(rect, dst, pitch);
+    });
 }

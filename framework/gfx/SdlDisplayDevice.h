@@ -10,6 +10,7 @@
 #include "framework/gfx/DisplayDevice.h"
 #include "framework/gfx/DisplaySettings.h"
 #include "framework/gfx/DrawOp.h"
+#include "framework/gfx/DrawRecord.h"
 #include "framework/gfx/FrameSize.h"
 #include "framework/gfx/RenderBackend.h"
 
@@ -21,10 +22,9 @@ class WindowBackend;
 // accelerated path is used is decided at every device creation by the renderer self-test and the
 // "HardwareAcceleration" switch. Any failure releases the device; the next frame makes it anew.
 //
-// A frame's draws are kept until its end and compared with those of the frame shown: only the
-// regions where they differ are drawn, each limited to its region and in the frame's order, so
-// the frame comes out as a whole redraw would make it; a present sends only those regions.
-class SdlDisplayDevice : public DisplayDevice {
+// A frame's draws go through a DrawRecord, which draws only where they differ from those of the
+// frame shown; a present sends only what was drawn since the last one.
+class SdlDisplayDevice : public DisplayDevice, private DrawRecord::Target {
 public:
     // Makes a backend: `quads` true for the accelerated path's renderer, false for one that only
     // shows frames. Null when none can be made.
@@ -92,7 +92,7 @@ public:
     bool HasDevice() const { return backend_ != nullptr; }
     // On (the default), a frame draws only where its draws differ from those of the frame it
     // replaces, and a present sends only that; off, every frame is drawn and sent whole.
-    void SetDrawByRegions(bool on) { byRegions_ = on; }
+    void SetDrawByRegions(bool on) { record_.SetByRegions(on); }
     bool SetVSyncWait(bool on) override;
     // Drops every image's prepared form and the device; the next frame makes it anew.
     void ReleaseAll();
@@ -110,18 +110,13 @@ private:
     void DrawImageEx(int32_t x, int32_t y, Image* image, const uint32_t* key, const Rect* source,
                      int32_t scaleX, int32_t scaleY, int32_t alpha, Rect& covered);
     void Publish();
-    // The part of the frame the open frame may draw on now.
+    // The part of the frame the draws may change now.
     const Rect& DrawableArea() const;
-    // Limits the draws to `area` of the frame (null: all of it).
-    void Clip(const Rect* area);
-    // Draws `op` now, within the drawable area.
-    void Draw(const DrawOp& op);
-    // Keeps `op` for the open frame's end, or draws it at once outside a frame (or after its
-    // draws were made): what is drawn then lies outside the frame's draws and is shown as well.
+    // The record's target: limits the draws and makes them, with this device's context.
+    void Limit(const Rect* area) override;
+    void Draw(const DrawOp& op) override;
+    // Hands `op` to the record while a device is made.
     void Take(const DrawOp& op);
-    // Draws what the open frame drew so far, where it differs from the frame shown, and from
-    // then on draws at once. Anything that reads the frame or lets an image go comes after it.
-    void Flush();
 
     BackendFactory factory_;
     DisplaySettings& settings_;
@@ -145,15 +140,7 @@ private:
     Rect viewport_{0, 0, kFrameWidth, kFrameHeight};
     bool clipped_ = false;
     Rect clip_;
-    bool byRegions_ = true;
-    // The draws the frame's pixels hold, when known (not after the frame was made anew).
-    std::vector<DrawOp> drawn_;
-    bool drawnKnown_ = false;
-    // The open frame's draws, kept until its end.
-    std::vector<DrawOp> drawing_;
-    bool keeping_ = false;
-    // Disjoint areas of the frame changed since the last present.
-    std::vector<Rect> unshown_;
+    DrawRecord record_{*this};
     // The window lost its picture: the next present sends all of it.
     bool exposed_ = false;
     bool stretched_ = false;

@@ -12,6 +12,7 @@
 
 #include "FakeRenderBackend.h"
 #include "TestPictures.h"
+#include "TwinDisplay.h"
 #include "framework/core/MemoryResources.h"
 #include "framework/core/ResourceModules.h"
 #include "framework/gfx/Image.h"
@@ -277,6 +278,25 @@ TEST_F(DeviceLifecycle, TwoDistantChangesAreDrawnAndSentAsTwoSmallAreas) {
     }
 }
 
+// Areas that changed and cross are drawn as one. Where no opaque draw lies beneath, a translucent
+// draw drawn twice would show: it is blended once where they cross, as the frame drawn whole
+// blends it. Two bars cross here, and the area they make together reaches a third bar.
+TEST_F(DeviceLifecycle, CrossingChangesAreDrawnOnceWhereTheyCross) {
+    TwinDisplay display(Factory(), [](bool) { return std::make_unique<FakeRenderBackend>(); }, false);
+    ASSERT_EQ(display.SetMode(false, false), 0);
+    const Rect corner{0, 0, 10, 10};
+    auto frame = [&](const std::vector<Rect>& veils) {
+        ASSERT_TRUE(display.BeginFrame());
+        display.FillFrameRect(&corner, 0x00102030);
+        for (const Rect& veil : veils) display.BlendFrameRect(&veil, 100, 0x00FFFFFF);
+        display.EndFrame();
+        ASSERT_EQ(display.Present(), 0);
+    };
+    frame({});
+    frame({Rect{100, 0, 120, 200}, Rect{0, 300, 400, 320}, Rect{300, 150, 320, 600}});
+    EXPECT_EQ(display.Difference(), "");
+}
+
 TEST_F(DeviceLifecycle, DrawingIntoAnImageClipsToIt) {
     settings.hardwareAcceleration = false;
     SdlDisplayDevice device(Factory(), settings, {}, nullptr, nullptr);
@@ -315,6 +335,86 @@ TEST_F(DeviceLifecycle, ADeviceLostWhileDrawingIsRebuiltAtTheNextFrame) {
     device.EndFrame();
     EXPECT_EQ(device.Present(), 0);
     EXPECT_EQ(last->shown[static_cast<size_t>(10) * 800 + 47] >> 24, 255u) << "drawn on the new device";
+}
+
+// The colour (0xRRGGBB) of frame pixel (x, y), read back on the accelerated path.
+uint32_t FramePixel(SdlDisplayDevice& device, int32_t x, int32_t y) {
+    uint8_t p[4] = {};
+    if (device.IsDirect3DInUse()) {
+        EXPECT_TRUE(device.ReadBackBuffer(Rect{x, y, x + 1, y + 1}, p, 4));
+    } else {
+        std::memcpy(p, device.Frame() + static_cast<int64_t>(y) * device.FramePitch() + x * 4, 4);
+    }
+    return static_cast<uint32_t>(p[0] | (p[1] << 8) | (p[2] << 16));
+}
+
+// Letting go of an image the frame drew, or reading the frame, draws the frame's draws so far,
+// and a later draw of the frame lands at once. The next frame is compared with all of it: one
+// that leaves that draw out takes it off the screen.
+TEST_F(DeviceLifecycle, ADrawAfterTheFrameWasDrawnInTheMiddleGoesWithTheNextFrame) {
+    const Rect box{100, 100, 140, 130};
+    for (bool accelerated : {false, true}) {
+        for (bool read : {false, true}) {
+            SCOPED_TRACE(std::string(accelerated ? "accelerated" : "software") + (read ? ", read" : ", image let go"));
+            settings.hardwareAcceleration = accelerated;
+            SdlDisplayDevice device(Factory(), settings, {}, nullptr, nullptr);
+            ASSERT_EQ(device.SetMode(false, false), 0);
+            ASSERT_EQ(device.IsDirect3DInUse(), accelerated);
+            auto frame = [&](bool withBox) {
+                ASSERT_TRUE(device.BeginFrame());
+                device.FillFrameRect(nullptr, 0x00800000);
+                if (read) {
+                    Rect save{0, 0, 32, 32};
+                    device.SaveUnderCursor(save);
+                } else {
+                    Image* made = device.CreateImage(8, 8);
+                    made->Fill(0xFF00FF00);
+                    Rect covered;
+                    device.DrawImage(300, 300, made, nullptr, 100, 100, 255, covered);
+                    device.DestroyImage(made);
+                }
+                if (withBox) device.FillFrameRect(&box, 0x00FFFFFF);
+                device.EndFrame();
+                ASSERT_EQ(device.Present(), 0);
+            };
+            frame(true);
+            ASSERT_EQ(FramePixel(device, 110, 110), 0xFFFFFFu);
+            frame(false);
+            EXPECT_EQ(FramePixel(device, 110, 110), 0x000080u) << "the box stays";
+            if (!accelerated) {
+                EXPECT_EQ(last->shown[110 * 800 + 110] & 0xFFFFFF, 0x000080u) << "shown";
+            }
+        }
+    }
+}
+
+// The cursor, drawn over the frame and put back at the next, leaves the frame's draws as they
+// were: while the pointer alone moves over a still page, only the cursor is drawn.
+TEST_F(DeviceLifecycle, APointerMovingOverAStillPageDrawsOnlyTheCursor) {
+    SdlDisplayDevice device(Factory(), settings, {}, nullptr, nullptr);
+    ASSERT_EQ(device.SetMode(false, false), 0);
+    ASSERT_TRUE(device.IsDirect3DInUse());
+    auto page = MakeImage(800, 600, 24, Gradient);
+    auto arrow = MakeImage(20, 30, 32, AlphaRamp);
+    // As the screen manager draws it: the cursor put back first, then saved under and drawn last.
+    auto frame = [&](bool withPage, int32_t x) {
+        Rect covered;
+        ASSERT_TRUE(device.BeginFrame());
+        device.RestoreUnderCursor();
+        if (withPage) device.DrawImage(0, 0, page.get(), nullptr, 100, 100, 255, covered);
+        Rect save{x, 200, x + 32, 232};
+        device.SaveUnderCursor(save);
+        device.DrawImage(x, 200, arrow.get(), nullptr, 100, 100, 255, covered);
+        device.EndFrame();
+        ASSERT_EQ(device.Present(), 0);
+    };
+    frame(true, 100);
+    for (int32_t x = 110; x < 400; x += 10) frame(false, x);
+    const int32_t clipped = last->clippedDraws;
+    frame(true, 400);
+    EXPECT_EQ(last->clippedDraws, clipped) << "the page is drawn again";
+    EXPECT_EQ(FramePixel(device, 105, 210), Gradient(105, 210) & 0xFFFFFF) << "a cursor left behind";
+    EXPECT_EQ(FramePixel(device, 395, 210), Gradient(395, 210) & 0xFFFFFF) << "a cursor left behind";
 }
 
 // An uncompressed 24-bit TGA of one colour.

@@ -4,13 +4,14 @@
 
 #include <cstdlib>
 
-// A hidden 800x600 window on a headless SDL video driver for the duration of a test.
+// A window at the top left, hidden and 800x600 unless asked otherwise, on an SDL video driver for
+// the duration of a test.
 class SdlVideo {
 public:
-    explicit SdlVideo(const char* driver) {
+    explicit SdlVideo(const char* driver, int width = 800, int height = 600, Uint32 flags = SDL_WINDOW_HIDDEN) {
         setenv("SDL_VIDEODRIVER", driver, 1);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
-        window_ = SDL_CreateWindow("test", 0, 0, 800, 600, SDL_WINDOW_HIDDEN);
+        window_ = SDL_CreateWindow("test", 0, 0, width, height, flags);
     }
     ~SdlVideo() {
         if (window_) SDL_DestroyWindow(window_);

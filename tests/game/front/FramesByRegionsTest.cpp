@@ -3,13 +3,15 @@
 // place and switches between a window and full screen. The display device draws each frame only
 // where it changed; a twin handed the same frames draws them whole. After every frame the two
 // frames, and after every third the two windows' pictures, must be the same to the last bit,
-// with each build of the image primitives.
+// with each build of the image primitives. A shorter play on an X server of its own reads the
+// window back from the server after every present.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -21,7 +23,9 @@
 #include "framework/app/AppGlobals.h"
 #include "framework/core/PackFile.h"
 #include "framework/core/ResourceModules.h"
+#include "framework/gfx/FrameStretch.h"
 #include "framework/gfx/ImageOpsBinding.h"
+#include "framework/gfx/NullRenderBackend.h"
 #include "framework/gfx/SdlFrameBackend.h"
 #include "framework/ui/Button.h"
 #include "framework/ui/CheckBox.h"
@@ -40,12 +44,15 @@
 #include "platform/TickCount.h"
 #include "tests/framework/gfx/SdlVideo.h"
 #include "tests/framework/gfx/TwinDisplay.h"
+#include "tests/framework/gfx/XWindowPicture.h"
 #include "tests/framework/ui/FakeClock.h"
 #include "tests/framework/ui/FakeUiHost.h"
 #include "tests/framework/ui/RecordingSound.h"
 #include "tests/framework/ui/ScriptedWindow.h"
 #include "tests/framework/ui/WidgetsOf.h"
 #include "tests/game/model/ScratchPlayerFolder.h"
+#include "tests/platform/EnvironmentGuard.h"
+#include "tests/platform/PrivateXServer.h"
 
 namespace {
 
@@ -94,11 +101,11 @@ bool SamePicture(SDL_Window* a, SDL_Window* b) {
     return true;
 }
 
-class FramesByRegions : public ::testing::TestWithParam<int32_t> {
+// The game's packed pages, pictures and fonts.
+class PackedGame : public ::testing::Test {
 protected:
     void SetUp() override {
         saved_ = gImageOpsDispatchTable;
-        ASSERT_EQ(FillDispatchSlots(GetParam()), 1);
         ASSERT_TRUE(pack_.Open(QM_BINARY_DIR "/resource.pak"));
         SetAssetModule(&pack_);
         SetExeModule(&ExeResources());
@@ -109,31 +116,29 @@ protected:
         gImageOpsDispatchTable = saved_;
     }
 
+    // Plays a new player's game at random, from the fixed seed, for `stepCount` steps after its
+    // first game has begun, on `display` with the screen's size. `check` is called after every
+    // frame, with its number and the step that led to it.
+    void PlayAtRandom(TwinDisplay& display, int stepCount, const std::function<void(int, const std::string&)>& check) {
+        gTicks = 0;
+        FakeUiHost host;
+        ScratchPlayerFolder players("qm_regions");
+        host.folder = players.Folder();
+        const String sharedFolder = Globals().sharedDataFolder;
+        Globals().sharedDataFolder = players.Folder();
+        ThePlayerList().SetCurrentId(ThePlayerList().Add("Annabel Whitfield"));
+        CurrentProfile().Load(ThePlayerList().CurrentId(), "Annabel Whitfield");
+        Play(display, stepCount, check);
+        Globals().sharedDataFolder = sharedFolder;
+    }
+
     ImageOpsDispatchTable saved_;
     PackFile pack_;
-};
+    // How often each kind of step was taken.
+    std::map<std::string, int> taken_;
 
-TEST_P(FramesByRegions, EveryFrameOfRandomPlayIsTheFrameAWholeRedrawMakes) {
-    gTicks = 0;
-    FakeUiHost host;
-    ScratchPlayerFolder players("qm_regions");
-    host.folder = players.Folder();
-    const String sharedFolder = Globals().sharedDataFolder;
-    Globals().sharedDataFolder = players.Folder();
-    ThePlayerList().SetCurrentId(ThePlayerList().Add("Annabel Whitfield"));
-    CurrentProfile().Load(ThePlayerList().CurrentId(), "Annabel Whitfield");
-
-    SdlVideo video("dummy");
-    ASSERT_NE(video.Window(), nullptr) << SDL_GetError();
-    SDL_Window* twinWindow = SDL_CreateWindow("whole", 0, 0, kScreenWidth, kScreenHeight, SDL_WINDOW_HIDDEN);
-    ASSERT_NE(twinWindow, nullptr) << SDL_GetError();
-    SDL_SetWindowSize(video.Window(), kScreenWidth, kScreenHeight);
-    SdlDisplayDevice::Environment environment;
-    environment.screenWidth = kScreenWidth;
-    environment.screenHeight = kScreenHeight;
-    {
-        TwinDisplay display([&](bool) { return SdlFrameBackend::Create(video.Window()); },
-                            [&](bool) { return SdlFrameBackend::Create(twinWindow); }, false, environment);
+private:
+    void Play(TwinDisplay& display, int stepCount, const std::function<void(int, const std::string&)>& check) {
         FakeClock clock;
         ScriptedWindow window;
         RecordingSound sound;
@@ -142,23 +147,14 @@ TEST_P(FramesByRegions, EveryFrameOfRandomPlayIsTheFrameAWholeRedrawMakes) {
 
         Choices choose;
         std::string doing = "start";
-        // How often each kind of step was taken: every kind must have been.
-        std::map<std::string, int> taken;
         int frames = 0;
-        // Runs `count` frames of 25 ms and compares each.
+        // Runs `count` frames of 25 ms and checks each.
         auto run = [&](int count) {
-            for (int i = 0; i < count; ++i) {
+            for (int i = 0; i < count && !HasFatalFailure(); ++i) {
                 clock.now += 25;
                 manager.OnFrameTimer();
                 ++frames;
-                const std::string difference = display.Difference();
-                ASSERT_EQ(difference, "") << "frame " << frames << " after " << doing;
-                // The window's picture, mended by regions frame after frame, against the frame
-                // sent whole now and then: a part left unmended stays wrong until it is compared.
-                if (frames % 3 != 0) continue;
-                ASSERT_EQ(display.PresentTwin(), 0);
-                ASSERT_TRUE(SamePicture(video.Window(), twinWindow))
-                    << "the window's picture, frame " << frames << " after " << doing;
+                check(frames, doing);
             }
         };
         // The pointer at a frame position, as the window reports it.
@@ -274,16 +270,23 @@ TEST_P(FramesByRegions, EveryFrameOfRandomPlayIsTheFrameAWholeRedrawMakes) {
              }},
             {"closing a box",
              [&] {
+                 // Only a box that is not closing yet: closing again would close the page beneath.
                  const auto& stack = manager.GetScreens();
-                 if (manager.GetTransitionState() != ScreenManager::kTransitionNone || stack.size() < 2) return false;
+                 if (manager.GetTransitionState() != ScreenManager::kTransitionNone || stack.size() < 2 ||
+                     stack.back()->IsFadingOut()) {
+                     return false;
+                 }
                  manager.PopScreens(choose.OneIn(2), 1);
                  return true;
              }},
         };
+        taken_.clear();
+        for (const auto& kind : steps) taken_[kind.first] = 0;
         // Each kind once, in this order, then at random; a step that cannot be taken yet makes
-        // way for one that leads back to a game.
-        std::vector<std::string> firsts = {"pairs", "hints", "tiles", "undos", "shuffles", "pairs", "tile sets",
-                                           "buttons", "switches of the screen", "no moves", "pointer moves",
+        // way for one that leads back to a game. The screen switches first, so that even a short
+        // play shows frames both stretched and as they are.
+        std::vector<std::string> firsts = {"switches of the screen", "pairs", "hints", "tiles", "undos", "shuffles",
+                                           "pairs", "tile sets", "buttons", "no moves", "pointer moves",
                                            "closing a box", "changes of place"};
         static const std::pair<int, const char*> kOnBoard[] = {
             {30, "pairs"}, {12, "tiles"}, {10, "hints"}, {4, "undos"}, {4, "shuffles"}, {15, "buttons"},
@@ -302,7 +305,7 @@ TEST_P(FramesByRegions, EveryFrameOfRandomPlayIsTheFrameAWholeRedrawMakes) {
 
         newPlay();
         run(90);
-        for (int step = 0; step < 80 && !HasFatalFailure(); ++step) {
+        for (int step = 0; step < stepCount && !HasFatalFailure(); ++step) {
             play = dynamic_cast<PlayScreen*>(manager.GetTopScreen());
             const bool settled = manager.GetTransitionState() == ScreenManager::kTransitionNone;
             board = play && settled ? play->GetBoard() : nullptr;
@@ -311,21 +314,108 @@ TEST_P(FramesByRegions, EveryFrameOfRandomPlayIsTheFrameAWholeRedrawMakes) {
             std::string kind = !firsts.empty() ? firsts.front() : board ? pick(kOnBoard) : pick(kElsewhere);
             if (steps.at(kind)()) {
                 if (!firsts.empty()) firsts.erase(firsts.begin());
-                ++taken[kind];
+                ++taken_[kind];
             } else {
                 kind = manager.GetScreens().size() > 1 ? "closing a box" : "changes of place";
-                if (steps.at(kind)()) ++taken[kind];
+                if (steps.at(kind)()) ++taken_[kind];
             }
             doing = kind;
             run(1 + choose.Below(24));
         }
-        EXPECT_GT(frames, 700);
-        for (const auto& [kind, step] : steps) EXPECT_GT(taken[kind], 0) << kind;
+        if (!HasFatalFailure()) {
+            EXPECT_GT(frames, 90 + stepCount * 7);
+        }
         manager.ClearScreens(false);
         manager.Stop();
     }
+};
+
+class FramesByRegions : public PackedGame, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(FramesByRegions, EveryFrameOfRandomPlayIsTheFrameAWholeRedrawMakes) {
+    ASSERT_EQ(FillDispatchSlots(GetParam()), 1);
+    SdlVideo video("dummy");
+    ASSERT_NE(video.Window(), nullptr) << SDL_GetError();
+    SDL_Window* twinWindow = SDL_CreateWindow("whole", 0, 0, kScreenWidth, kScreenHeight, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(twinWindow, nullptr) << SDL_GetError();
+    SDL_SetWindowSize(video.Window(), kScreenWidth, kScreenHeight);
+    SdlDisplayDevice::Environment environment;
+    environment.screenWidth = kScreenWidth;
+    environment.screenHeight = kScreenHeight;
+    {
+        TwinDisplay display([&](bool) { return SdlFrameBackend::Create(video.Window()); },
+                            [&](bool) { return SdlFrameBackend::Create(twinWindow); }, false, environment);
+        PlayAtRandom(display, 80, [&](int frame, const std::string& doing) {
+            ASSERT_EQ(display.Difference(), "") << "frame " << frame << " after " << doing;
+            // The window's picture, mended by regions frame after frame, against the frame sent
+            // whole now and then: a part left unmended stays wrong until it is compared.
+            if (frame % 3 != 0) return;
+            ASSERT_EQ(display.PresentTwin(), 0);
+            ASSERT_TRUE(SamePicture(video.Window(), twinWindow)) << "the window's picture, frame " << frame << " after "
+                                                                  << doing;
+        });
+    }
+    for (const auto& [kind, count] : taken_) EXPECT_GT(count, 0) << kind;
     SDL_DestroyWindow(twinWindow);
-    Globals().sharedDataFolder = sharedFolder;
+}
+
+// Where `shown` differs first from `expected` ("" when nowhere), both 0x00RRGGBB.
+std::string FirstDifference(const std::vector<uint32_t>& shown, const std::vector<uint32_t>& expected) {
+    for (size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i] == (expected[i] & 0xFFFFFF)) continue;
+        char text[96];
+        std::snprintf(text, sizeof text, "at %d,%d: %06X, the frame %06X", static_cast<int>(i % kScreenWidth),
+                      static_cast<int>(i / kScreenWidth), shown[i], expected[i] & 0xFFFFFF);
+        return text;
+    }
+    return "";
+}
+
+// What reaches the X server: after every present of random play, in full screen (the frame
+// stretched) and in a window (the frame as it is), the server holds the window's picture of the
+// frame, the black beside it included. SDL waits for the server to take each picture sent, so the
+// picture read back is the one the present sent.
+class FramesOnAnXServer : public PackedGame {};
+
+TEST_F(FramesOnAnXServer, WhatTheServerHoldsAfterEachPresentIsTheFrame) {
+    PrivateXServer server;
+    ASSERT_FALSE(server.Display().empty()) << "no X server told its display within a minute";
+    EnvironmentGuard keptDisplay("DISPLAY");
+    setenv("DISPLAY", server.Display().c_str(), 1);
+    SdlVideo video("x11", kScreenWidth, kScreenHeight, SDL_WINDOW_SHOWN);
+    ASSERT_NE(video.Window(), nullptr) << SDL_GetError();
+    XWindowPicture picture(server.Display().c_str());
+    ASSERT_TRUE(picture.Connected());
+    SdlDisplayDevice::Environment environment;
+    environment.screenWidth = kScreenWidth;
+    environment.screenHeight = kScreenHeight;
+    TwinDisplay display([&](bool) { return SdlFrameBackend::Create(video.Window()); },
+                        [](bool) { return std::make_unique<NullRenderBackend>(); }, false, environment);
+    std::vector<uint32_t> expected(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+    std::vector<uint32_t> shown;
+    FrameStretch stretch;
+    FrameStretch::Rows rows;
+    std::map<bool, int> compared;
+    PlayAtRandom(display, 12, [&](int frame, const std::string& doing) {
+        Rect view;
+        const bool stretched = display.GetStretchedViewport(view);
+        if (!stretched) view = Rect{0, 0, 800, 600};
+        std::fill(expected.begin(), expected.end(), 0u);
+        ASSERT_TRUE(stretch.SetSize(view.Width(), view.Height()));
+        PictureTarget target;
+        target.pixels = reinterpret_cast<uint8_t*>(expected.data());
+        target.x = view.left;
+        target.y = view.top;
+        target.pitch = kScreenWidth * 4;
+        stretch.Scale(display.Frame(), display.FramePitch(), Rect{0, 0, view.Width(), view.Height()}, target, rows);
+        ASSERT_TRUE(picture.Read(video.Window(), kScreenWidth, kScreenHeight, shown));
+        ASSERT_EQ(FirstDifference(shown, expected), "")
+            << "frame " << frame << " after " << doing << (stretched ? ", stretched" : ", as it is");
+        ++compared[stretched];
+    });
+    if (HasFatalFailure()) return;
+    EXPECT_GT(compared[true], 0) << "no frame stretched";
+    EXPECT_GT(compared[false], 0) << "no frame as it is";
 }
 
 std::string BuildName(const ::testing::TestParamInfo<int32_t>& info) {

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "framework/gfx/DisplaySettings.h"
 #include "framework/gfx/Image.h"
+#include "framework/gfx/NullRenderBackend.h"
+#include "framework/gfx/SdlDisplayDevice.h"
 #include "game/model/TileLayout.h"
 #include "platform/Random.h"
 
@@ -106,11 +111,35 @@ TEST(LayoutPreview, ComposesKeyedBlanksAndFacesIntoThePage) {
     EXPECT_EQ(PixelAt(page, tile.left + 12, tile.top), 0x00FF00FFu);
     EXPECT_EQ(PixelAt(page, tile.left + 11, tile.top + 1), 0xFF404040u);
 
-    // A page already prepared for drawing (shown while the others are composed) is drawn anew.
-    ASSERT_TRUE(page.PrepareSoftwareCopy());
-    ASSERT_TRUE(preview.Compose(&page, &blank, &faces));
-    EXPECT_FALSE(page.prepared);
-    EXPECT_EQ(page.softwareCopy, nullptr);
+    // The page is on the screen while the next cells are composed into it, a cell a frame: each
+    // frame shows the cells composed so far.
+    DisplaySettings settings;
+    settings.hardwareAcceleration = false;
+    SdlDisplayDevice screen([](bool) { return std::make_unique<NullRenderBackend>(); }, settings, {}, nullptr,
+                            nullptr);
+    ASSERT_EQ(screen.SetMode(false, false), 0);
+    auto show = [&] {
+        Rect covered;
+        ASSERT_TRUE(screen.BeginFrame());
+        screen.FillFrameRect(nullptr, 0);
+        screen.DrawImage(0, 0, &page, nullptr, 100, 100, 255, covered);
+        screen.EndFrame();
+        ASSERT_EQ(screen.Present(), 0);
+    };
+    auto shown = [&](int32_t x, int32_t y) {
+        const uint8_t* p = screen.Frame() + static_cast<ptrdiff_t>(y) * screen.FramePitch() + x * 4;
+        return static_cast<uint32_t>(p[2] << 16 | p[1] << 8 | p[0]);
+    };
+    show();
+    EXPECT_EQ(shown(tile.left + 2, tile.top + 1), 0x00FF00u);
+    for (int slot = 1; slot < 3; ++slot) {
+        LayoutPreview next;
+        next.Place(&layout, slot);
+        ASSERT_TRUE(next.Compose(&page, &blank, &faces));
+        show();
+        const LayoutPreview::Placed& added = next.Tiles()[0];
+        EXPECT_EQ(shown(added.left + 2, added.top + 1), 0x00FF00u) << "cell " << slot;
+    }
 
     // Missing pictures draw nothing; a page that cannot take the tiles is refused.
     EXPECT_TRUE(preview.Compose(&page, nullptr, nullptr));
