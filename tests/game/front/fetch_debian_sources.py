@@ -158,16 +158,14 @@ def machine_codename():
     return ""
 
 
-def prepare_apt(apt, release, sources, limit):
-    """The private configuration, read after the machine's own: its proxy and mirror settings
-    stay; the entries and the state are ours, and so is an update's end (the machine's hooks
-    refresh its own catalogues, which can take minutes); a stall is given up early enough for a
-    retry to fit in the time limit."""
+def prepare_apt(apt, release, sources):
+    """The private configuration, read after the machine's own: its proxy, mirror and time-out
+    settings stay; the entries and the state are ours, and so is an update's end (the machine's
+    hooks refresh its own catalogues, which can take minutes)."""
     for path in (f"{apt}/sources.list.d", f"{apt}/lists/partial", f"{apt}/cache/archives/partial"):
         os.makedirs(path, exist_ok=True)
     with open(f"{apt}/sources.list.d/{release}.sources", "w", encoding="utf-8") as out:
         out.write(sources)
-    stall = max(1, min(30, int(limit / 4)))
     with open(f"{apt}/apt.conf", "w", encoding="utf-8") as out:
         out.write(f'Dir::Etc::SourceList "{apt}/sources.list";\n'
                   f'Dir::Etc::SourceParts "{apt}/sources.list.d";\n'
@@ -175,10 +173,7 @@ def prepare_apt(apt, release, sources, limit):
                   f'Dir::Cache "{apt}/cache";\n'
                   '#clear APT::Update::Pre-Invoke;\n'
                   '#clear APT::Update::Post-Invoke;\n'
-                  '#clear APT::Update::Post-Invoke-Success;\n'
-                  'Acquire::Retries "1";\n'
-                  f'Acquire::http::Timeout "{stall}";\n'
-                  f'Acquire::https::Timeout "{stall}";\n')
+                  '#clear APT::Update::Post-Invoke-Success;\n')
     return f"{apt}/apt.conf"
 
 
@@ -193,7 +188,7 @@ def fetch(folder, release, packages, limit):
     if not sources:
         fail(f"apt has no Debian entry for {codename or 'this release'} with component main "
              f"(in {', '.join(files) or 'no sources file'}) to take {release}'s sources from")
-    config = prepare_apt(os.path.join(folder, "apt"), release, sources, limit)
+    config = prepare_apt(os.path.join(folder, "apt"), release, sources)
     downloads = os.path.join(folder, "downloads")
     shutil.rmtree(downloads, ignore_errors=True)
     os.makedirs(downloads)

@@ -96,7 +96,7 @@ machine_with_proxy "$refusing"
 fetch_into --time-limit 120 "$work/refused" trixie libsdl3
 [ "$status" -eq 1 ] || fail "the fetch through a refusing proxy ended with $status: $(cat "$work/err")"
 [ "$took" -lt 60 ] || fail "the fetch through a refusing proxy took $took s"
-grep -q "^Could not fetch trixie's sources" "$work/err" && grep -q "127.0.0.1:$refusing" "$work/err" ||
+grep -q "^Could not fetch trixie.s sources" "$work/err" && grep -q "connect to 127.0.0.1:$refusing" "$work/err" ||
   fail "the fetch through a refusing proxy did not say why: $(cat "$work/err")"
 cat >"$work/expected" <<EXPECTED
 Types: deb-src
