@@ -15,6 +15,7 @@
 #include "platform/AlsaMessages.h"
 #include "platform/ConnectionEnvironment.h"
 #include "platform/CrashHandler.h"
+#include "platform/SdlEventWatch.h"
 
 namespace {
 
@@ -177,7 +178,7 @@ bool AudioEngine::Init(int frequency) {
   // SDL tells of a removal only as an event, and only while its events run: the watch sees it
   // whether or not the game's loop polls.
   watching_ = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
-  if (watching_) SDL_AddEventWatch(&AudioEngine::WatchRemoval, this);
+  if (watching_) SdlEventWatch::Add(&AudioEngine::WatchRemoval, this);
   SayAlsaMessagesOnce();
   deviceThread_ = std::thread(&AudioEngine::RunDevice, this);
   return true;
@@ -404,7 +405,7 @@ void AudioEngine::Free() {
   }
   if (watching_) {
     // Waits for a watch running on another thread: none runs once this returns.
-    SDL_DelEventWatch(&AudioEngine::WatchRemoval, this);
+    SdlEventWatch::Remove(&AudioEngine::WatchRemoval, this);
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
     watching_ = false;
   }
