@@ -15,6 +15,7 @@
 #include "platform/AlsaMessages.h"
 #include "platform/ConnectionEnvironment.h"
 #include "platform/CrashHandler.h"
+#include "platform/SdlEventWatch.h"
 
 namespace {
 
@@ -40,6 +41,10 @@ constexpr int kPulseLatencyMs = 60;
 constexpr std::chrono::milliseconds kStallLimit{3000};
 // The most the exit waits for the fade to be played out, should the device stop taking sound.
 constexpr std::chrono::milliseconds kFadeWaitLimit{400};
+// A removal SDL gives no device for: SDL 3 under its layer for SDL 2 names only the devices
+// opened, and so not the system's device beneath one opened as the default. SDL 3 leaves the
+// default's sound going into that lost device, heard nowhere, until its audio starts anew.
+constexpr uint32_t kUnnamedDevice = UINT32_MAX;
 
 // Threads that open or close a device for SDL, the ones closing a device that stopped calling
 // back and the ones opening one for an engine that may have ended. SDL's audio is neither shut
@@ -173,7 +178,7 @@ bool AudioEngine::Init(int frequency) {
   // SDL tells of a removal only as an event, and only while its events run: the watch sees it
   // whether or not the game's loop polls.
   watching_ = SDL_InitSubSystem(SDL_INIT_EVENTS) == 0;
-  if (watching_) SDL_AddEventWatch(&AudioEngine::WatchRemoval, this);
+  if (watching_) SdlEventWatch::Add(&AudioEngine::WatchRemoval, this);
   SayAlsaMessagesOnce();
   deviceThread_ = std::thread(&AudioEngine::RunDevice, this);
   return true;
@@ -196,8 +201,10 @@ struct AudioEngine::Opening {
 };
 
 int AudioEngine::WatchRemoval(void* user, SDL_Event* event) {
-  if (event->type == SDL_AUDIODEVICEREMOVED && event->adevice.iscapture == 0 && event->adevice.which != 0)
-    static_cast<AudioEngine*>(user)->removed_.store(event->adevice.which);
+  if (event->type == SDL_AUDIODEVICEREMOVED && event->adevice.iscapture == 0) {
+    const uint32_t which = event->adevice.which;
+    static_cast<AudioEngine*>(user)->removed_.store(which != 0 ? which : kUnnamedDevice);
+  }
   return 1;
 }
 
@@ -239,9 +246,11 @@ void AudioEngine::RunDevice() {
       removed_.store(0);
       std::tie(device, link) = OpenDevice();
       if (device == 0) wait = std::chrono::milliseconds(kRetryMs);
-    } else if (removed_.load() == device || SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED) {
+    } else if (removed_.load() == device || removed_.load() == kUnnamedDevice ||
+               SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED) {
       // Lost: unplugged, or its server went away or had no room for it for a moment, which SDL
-      // may take as a removal while it goes on calling back into a device nobody hears; start over.
+      // may take as a removal while it goes on calling back into a device nobody hears; start over,
+      // with the driver chosen anew, which has SDL take stock of the devices afresh.
       CloseDevice(device);
       device = 0;
       wait = {};
@@ -396,7 +405,7 @@ void AudioEngine::Free() {
   }
   if (watching_) {
     // Waits for a watch running on another thread: none runs once this returns.
-    SDL_DelEventWatch(&AudioEngine::WatchRemoval, this);
+    SdlEventWatch::Remove(&AudioEngine::WatchRemoval, this);
     SDL_QuitSubSystem(SDL_INIT_EVENTS);
     watching_ = false;
   }

@@ -8,7 +8,8 @@
 // slow to open, lost (removed, or its sound server gone) or found late never holds up a frame:
 // without a device the engine keeps everything and tries to open one every kRetryMs; once one is
 // open again the music plays on. A device SDL reports removed counts as lost even while SDL has
-// it playing: it may go on calling back while nothing it takes is heard. At the end the output
+// it playing: it may go on calling back while nothing it takes is heard; so does a removal SDL
+// names no device for, which may be of the device beneath the one opened. At the end the output
 // fades out before the device closes. A device whose server stopped answering holds up neither
 // the engine nor its end: SDL opens and closes it on threads of their own.
 #include <atomic>
@@ -157,7 +158,8 @@ class AudioEngine : public AudioService {
   std::atomic<int> openings_{0};
   std::atomic<int> attempts_{0};
   bool watching_ = false;  // the events subsystem started and the removal watch added
-  std::atomic<uint32_t> removed_{0};  // the last output device reported removed, 0 for none
+  // The last output device reported removed, 0 for none (and UINT32_MAX for one not named).
+  std::atomic<uint32_t> removed_{0};
   // The fade out, under `mutex_`: its length in output frames, and how many frames were
   // rendered since it began; the silence after it is rendered too until the device closes.
   bool fading_ = false;

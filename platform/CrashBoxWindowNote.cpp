@@ -1,6 +1,7 @@
 #include "platform/CrashBoxWindowNote.h"
 
 #include "platform/CrashHandler.h"
+#include "platform/SdlEventWatch.h"
 #include "platform/X11NativeWindow.h"
 
 namespace {
@@ -22,10 +23,10 @@ void NoteWindowForCrashBox(SDL_Window* window) {
 
 void FollowWindowForCrashBox(SDL_Window* window) {
   NoteWindowForCrashBox(window);
-  SDL_AddEventWatch(NoteShownWindow, window);
+  SdlEventWatch::Add(NoteShownWindow, window);
 }
 
 void ForgetWindowForCrashBox(SDL_Window* window) {
   CrashHandler::SetWindow(0);
-  SDL_DelEventWatch(NoteShownWindow, window);
+  SdlEventWatch::Remove(NoteShownWindow, window);
 }

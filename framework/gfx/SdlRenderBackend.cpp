@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/gfx/FrameSize.h"
+#include "platform/SdlEventWatch.h"
 #include "platform/TestRunner.h"
 
 namespace {
@@ -79,11 +80,11 @@ bool SdlRenderBackend::IsSoftwareRasterizer(std::string_view glRenderer) {
 }
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer, Kind kind) : renderer_(renderer), kind_(kind) {
-    SDL_AddEventWatch(&SdlRenderBackend::WatchEvents, this);
+    SdlEventWatch::Add(&SdlRenderBackend::WatchEvents, this);
 }
 
 SdlRenderBackend::~SdlRenderBackend() {
-    SDL_DelEventWatch(&SdlRenderBackend::WatchEvents, this);
+    SdlEventWatch::Remove(&SdlRenderBackend::WatchEvents, this);
     SDL_DestroyRenderer(renderer_);
     // Their SDL textures went with the renderer; only our records of them remain.
     for (Texture* texture : textures_) delete texture;

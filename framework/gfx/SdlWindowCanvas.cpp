@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "platform/SdlEventWatch.h"
+
 namespace {
 
 PixelFormatMasks MasksOf(Uint32 format) {
@@ -43,11 +45,11 @@ std::unique_ptr<SdlWindowCanvas> SdlWindowCanvas::Create(SDL_Window* window, Kin
 SdlWindowCanvas::SdlWindowCanvas(SDL_Window* window, SDL_Renderer* renderer,
                                  std::unique_ptr<WaylandShmSurface> wayland)
     : window_(window), renderer_(renderer), wayland_(std::move(wayland)) {
-    SDL_AddEventWatch(&SdlWindowCanvas::WatchEvents, this);
+    SdlEventWatch::Add(&SdlWindowCanvas::WatchEvents, this);
 }
 
 SdlWindowCanvas::~SdlWindowCanvas() {
-    SDL_DelEventWatch(&SdlWindowCanvas::WatchEvents, this);
+    SdlEventWatch::Remove(&SdlWindowCanvas::WatchEvents, this);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
 }

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <new>
 
+#include "platform/SdlEventWatch.h"
+
 namespace {
 
 // How long a present waits for the compositor to give a buffer back once all are its own; past
@@ -105,11 +107,11 @@ std::unique_ptr<WaylandShmSurface> WaylandShmSurface::Create(SDL_Window* window)
 
 WaylandShmSurface::WaylandShmSurface(SDL_Window* window, wl_display* display, wl_surface* parent)
     : window_(window), display_(display), parent_(parent) {
-    SDL_AddEventWatch(&WaylandShmSurface::WatchEvents, this);
+    SdlEventWatch::Add(&WaylandShmSurface::WatchEvents, this);
 }
 
 WaylandShmSurface::~WaylandShmSurface() {
-    SDL_DelEventWatch(&WaylandShmSurface::WatchEvents, this);
+    SdlEventWatch::Remove(&WaylandShmSurface::WatchEvents, this);
     buffers_.clear();
     black_.reset();
     if (subsurface_) wl_subsurface_destroy(subsurface_);

@@ -572,7 +572,9 @@ TEST(AudioEngine, OpensADeviceFoundLateReopensALostOneAndFadesOutAtTheEnd) {
 }
 
 // A device SDL reports removed may still call back, and be reported playing, while nothing it
-// takes is heard: the removal alone has the engine open another.
+// takes is heard: the removal alone has the engine open another. So has a removal that names no
+// device: SDL 3 under its layer for SDL 2 tells so of the system's device beneath the one opened
+// as the default, and goes on taking the sound into it.
 TEST(AudioEngine, ReopensADeviceReportedRemovedThatStillPlays) {
   ScratchFolder folder;
   const EnvironmentGuard driver("SDL_AUDIODRIVER"), output("SDL_DISKAUDIOFILE");
@@ -588,14 +590,19 @@ TEST(AudioEngine, ReopensADeviceReportedRemovedThatStillPlays) {
   while (device < 64 && SDL_GetAudioDeviceStatus(device) != SDL_AUDIO_PLAYING) ++device;
   ASSERT_LT(device, 64u);
 
-  SDL_Event removal{};
-  removal.type = SDL_AUDIODEVICEREMOVED;
-  removal.adevice.which = device;
-  ASSERT_EQ(SDL_PushEvent(&removal), 1) << SDL_GetError();
-  EXPECT_TRUE(Eventually([&] { return engine.DeviceOpenings() == 2; }));
-  // The new device starts its file afresh: the sound plays on through it.
-  EXPECT_TRUE(Eventually([&] { return Heard(file, 4410); }));
-  EXPECT_EQ(engine.ChannelIsActive(channel), ChannelState::Playing);
+  int openings = 1;
+  for (SDL_AudioDeviceID named : {device, SDL_AudioDeviceID(0)}) {
+    SCOPED_TRACE(named != 0 ? "the device named" : "no device named");
+    SDL_Event removal{};
+    removal.type = SDL_AUDIODEVICEREMOVED;
+    removal.adevice.which = named;
+    ASSERT_EQ(SDL_PushEvent(&removal), 1) << SDL_GetError();
+    ++openings;
+    EXPECT_TRUE(Eventually([&] { return engine.DeviceOpenings() == openings; }));
+    // The new device starts its file afresh: the sound plays on through it.
+    EXPECT_TRUE(Eventually([&] { return Heard(file, 4410); }));
+    EXPECT_EQ(engine.ChannelIsActive(channel), ChannelState::Playing);
+  }
   engine.Free();
 }
 

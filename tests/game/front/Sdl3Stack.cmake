@@ -1,15 +1,36 @@
 # The SDL that newer distributions resolve libSDL2 to: SDL 3 under its SDL 2 compatibility layer,
-# built from Debian's source packages (their binaries need a newer C library than Debian 12's),
-# with Debian's patches and the switches of Debian's build that change what runs. The archives
-# are checked against the SHA-256 sums of the distribution's source index and kept in the build
-# folder, so they are fetched once. Sets sdl3_stack_libs, the folder to put first on
-# LD_LIBRARY_PATH; the target sdl2_compat builds the whole stack.
+# built from Debian 13's source packages (their binaries need a newer C library than Debian 12's),
+# with Debian's patches and the switches of Debian's build that change what runs. The sources come
+# through this machine's apt (its archive, mirror and proxy; the versions its index names, checked
+# against its signature) at the first configuration, within a time limit, and are kept in the
+# build folder. Sets sdl3_stack_libs, the folder to put first on LD_LIBRARY_PATH, and the target
+# sdl2_compat that builds the whole stack; where the sources cannot be had, sets
+# sdl3_stack_missing to the reason instead, says it on stderr, and the rest of the build goes on.
 include(ExternalProject)
 
-set(sdl3_stack_pool http://deb.debian.org/debian/pool/main)
 set(sdl3_stack_root ${CMAKE_BINARY_DIR}/sdl3-stack)
-set(sdl3_stack_downloads ${sdl3_stack_root}/downloads)
+set(sdl3_stack_sources ${sdl3_stack_root}/debian)
 set(sdl3_stack_prefix ${sdl3_stack_root}/install)
+unset(sdl3_stack_libs)
+unset(sdl3_stack_missing)
+
+execute_process(
+  COMMAND /usr/bin/python3 ${CMAKE_CURRENT_LIST_DIR}/fetch_debian_sources.py
+          ${sdl3_stack_sources} trixie libsdl3 sdl2-compat
+  RESULT_VARIABLE sdl3_stack_status
+  OUTPUT_VARIABLE sdl3_stack_versions
+  ERROR_VARIABLE sdl3_stack_error
+  OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_STRIP_TRAILING_WHITESPACE)
+if(NOT sdl3_stack_status EQUAL 0)
+  if(NOT sdl3_stack_error)
+    set(sdl3_stack_error "${sdl3_stack_status}")
+  endif()
+  set(sdl3_stack_missing "SDL 3 and sdl2-compat are not built: ${sdl3_stack_error}")
+  message(WARNING "${sdl3_stack_missing}")
+  return()
+endif()
+string(REPLACE "\n" ", " sdl3_stack_versions "${sdl3_stack_versions}")
+message(STATUS "SDL 3 stack: ${sdl3_stack_versions}")
 set(sdl3_stack_libs ${sdl3_stack_prefix}/lib)
 
 set(sdl3_stack_launchers)
@@ -19,39 +40,10 @@ foreach(language C CXX)
   endif()
 endforeach()
 
-# sdl3_stack_debian(<name> <url> <sha256>): the debian/ folder of a source package, whose
-# patches/series lists the patches applied to the upstream sources.
-function(sdl3_stack_debian name url sha256)
-  ExternalProject_Add(${name}
-    URL ${url}
-    URL_HASH SHA256=${sha256}
-    DOWNLOAD_DIR ${sdl3_stack_downloads}
-    DOWNLOAD_NO_PROGRESS ON
-    PREFIX ${sdl3_stack_root}/${name}
-    CONFIGURE_COMMAND ""
-    BUILD_COMMAND ""
-    INSTALL_COMMAND "")
-endfunction()
-
-sdl3_stack_debian(sdl3_debian ${sdl3_stack_pool}/libs/libsdl3/libsdl3_3.2.10+ds-1.debian.tar.xz
-  455d6dd4e8bfbe44edb963064534d5bfbe005f1574b260c770f3af49df31b80a)
-sdl3_stack_debian(sdl2_compat_debian ${sdl3_stack_pool}/s/sdl2-compat/sdl2-compat_2.32.54+ds-1.debian.tar.xz
-  8e838a7161ef4e7be2bd7f0a150725cb49c9dfa84c7fc188d5090557795d1ca0)
-
-set(sdl3_stack_apply ${CMAKE_CURRENT_LIST_DIR}/apply_debian_patches.sh)
-ExternalProject_Get_Property(sdl3_debian SOURCE_DIR)
-set(sdl3_patches ${SOURCE_DIR}/patches)
-ExternalProject_Get_Property(sdl2_compat_debian SOURCE_DIR)
-set(sdl2_compat_patches ${SOURCE_DIR}/patches)
-
 ExternalProject_Add(sdl3
-  DEPENDS sdl3_debian
-  URL ${sdl3_stack_pool}/libs/libsdl3/libsdl3_3.2.10+ds.orig.tar.xz
-  URL_HASH SHA256=dede2b1f08d2a7c6c5ec558258de75c846c5e3ea5e5687f8b2f9d896c8467335
-  DOWNLOAD_DIR ${sdl3_stack_downloads}
-  DOWNLOAD_NO_PROGRESS ON
-  PREFIX ${sdl3_stack_root}/sdl3
-  PATCH_COMMAND ${sdl3_stack_apply} ${sdl3_patches}
+  SOURCE_DIR ${sdl3_stack_sources}/libsdl3
+  BINARY_DIR ${sdl3_stack_root}/build/sdl3
+  PREFIX ${sdl3_stack_root}/build/sdl3-steps
   CMAKE_GENERATOR ${CMAKE_GENERATOR}
   CMAKE_ARGS -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=${sdl3_stack_prefix}
              -DCMAKE_INSTALL_LIBDIR=lib -DCMAKE_C_COMPILER=${CMAKE_C_COMPILER} ${sdl3_stack_launchers}
@@ -63,13 +55,10 @@ ExternalProject_Add(sdl3
   INSTALL_DIR ${sdl3_stack_prefix})
 
 ExternalProject_Add(sdl2_compat
-  DEPENDS sdl3 sdl2_compat_debian
-  URL ${sdl3_stack_pool}/s/sdl2-compat/sdl2-compat_2.32.54+ds.orig.tar.xz
-  URL_HASH SHA256=a7dd3f5ed6a513ed08aef8fae646ca61501656255647f6f47402a8b7742beec7
-  DOWNLOAD_DIR ${sdl3_stack_downloads}
-  DOWNLOAD_NO_PROGRESS ON
-  PREFIX ${sdl3_stack_root}/sdl2_compat
-  PATCH_COMMAND ${sdl3_stack_apply} ${sdl2_compat_patches}
+  DEPENDS sdl3
+  SOURCE_DIR ${sdl3_stack_sources}/sdl2-compat
+  BINARY_DIR ${sdl3_stack_root}/build/sdl2-compat
+  PREFIX ${sdl3_stack_root}/build/sdl2-compat-steps
   CMAKE_GENERATOR ${CMAKE_GENERATOR}
   CMAKE_ARGS -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=${sdl3_stack_prefix}
              -DCMAKE_INSTALL_LIBDIR=lib -DCMAKE_PREFIX_PATH=${sdl3_stack_prefix}

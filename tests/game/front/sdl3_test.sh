@@ -22,7 +22,10 @@ input_tool=$3
 here=$(dirname "$0")
 . "$here/test_harness.sh"
 . "$here/wayland_session.sh"
-test_end() { session_end; }
+test_end() {
+  bus_end
+  session_end
+}
 need_tools sway grim setpriv dbus-daemon pipewire pipewire-pulse wireplumber pactl parecord pw-dump \
   /usr/bin/python3
 need_pack "$program"
@@ -39,7 +42,8 @@ settings_of() { echo "$work/$1/config/Fennlow/Quillomar/settings.ini"; }
 sound_start() {
   local runtime=$work/sound
   mkdir -m 700 "$runtime"
-  export DBUS_SESSION_BUS_ADDRESS=unix:path=$runtime/bus PIPEWIRE_RUNTIME_DIR=$runtime
+  bus=unix:path=$runtime/bus
+  export DBUS_SESSION_BUS_ADDRESS=$bus PIPEWIRE_RUNTIME_DIR=$runtime
   export PULSE_SERVER=unix:$runtime/pulse/native PULSE_COOKIE=$runtime/cookie
   local server=(env -u XDG_CONFIG_HOME -u XDG_STATE_HOME -u XDG_DATA_HOME HOME="$runtime" XDG_RUNTIME_DIR="$runtime")
   "${server[@]}" dbus-daemon --session --address="$DBUS_SESSION_BUS_ADDRESS" --nofork --nopidfile \
@@ -55,6 +59,32 @@ sound_start() {
     fail "the null sink is not the default output: $(pactl info)"
   parecord --device=quillomar_test.monitor --raw --format=s16le --rate=48000 --channels=2 "$work/sound.raw" &
   session_until test -f "$work/sound.raw" || fail "the null sink is not recorded"
+}
+
+# Everything on the test's session bus: the sound servers, the games and what the bus started for
+# them (SDL 3 asks for the desktop portals, which bring the accessibility bus and the document
+# portal's mount), found by the bus's address in their environment, since some leave the test's
+# process group. Asked to end, then killed when they have not within a few seconds; then no mount
+# of the document portal is left in the test's folders.
+bus_processes() {
+  local file
+  # The bus gives what it starts its address with its id after it. Nothing else of the test's
+  # runs beside the grep, which reads the files listed before it runs.
+  for file in $(grep -lzF "DBUS_SESSION_BUS_ADDRESS=$bus" /proc/[0-9]*/environ 2>/dev/null); do
+    file=${file#/proc/}
+    echo "${file%/environ}"
+  done
+}
+bus_mounts() { awk -v work="$work/" -v session="${session_folder:-$work}/" \
+  'index($2, work) == 1 || index($2, session) == 1 { print $2 }' /proc/mounts; }
+bus_end() {
+  local deadline=$((SECONDS + 5)) mount
+  [ -n "${bus:-}" ] || return 0
+  kill -TERM $(bus_processes) 2>/dev/null
+  while [ -n "$(bus_processes)" ] && [ $SECONDS -lt $deadline ]; do sleep 0.1; done
+  kill -KILL $(bus_processes) 2>/dev/null
+  # A mount's helper that was killed leaves the mount behind: taken off lazily, as its user may.
+  for mount in $(bus_mounts); do fusermount3 -u -z "$mount" 2>/dev/null || umount -l "$mount"; done
 }
 
 # Samples louder than silence in the recording between two of its byte offsets.
